@@ -1,0 +1,187 @@
+#include "platform/controls.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace vostrel {
+
+int px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont designFont(const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+void installFontSubstitutes() {
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+// ---- PictureBox ---------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setBackColor(const QColor& c) {
+    backColor_ = c;
+    update();
+}
+
+void PictureBox::setPicture(const QPixmap& picture, int index) {
+    picture_ = picture;
+    pictureIndex_ = index;
+    clearPrint();
+    if (autoSize_ && !picture.isNull()) resize(picture.size());
+    update();
+}
+
+void PictureBox::setPrintPos(int xTwips, int yTwips) {
+    printX_ = xTwips;
+    printY_ = yTwips;
+}
+
+void PictureBox::print(const QString& text) {
+    printed_ = text;
+    printedColor_ = foreColor_;
+    printedFont_ = printFont_;
+    printedAt_ = QPoint(printX_, printY_);
+    update();
+}
+
+void PictureBox::printNumber(int n) {
+    setPrintPos(n < 10 ? 100 : 0, 80);
+    print(QLatin1Char(' ') + QString::number(n));
+}
+
+void PictureBox::clearPrint() {
+    if (printed_.isEmpty()) return;
+    printed_.clear();
+    update();
+}
+
+void PictureBox::moveTwips(int left, int top) {
+    if (!persistent_) clearPrint();
+    move(px(left), px(top));
+}
+
+void PictureBox::setVisible(bool visible) {
+    if (!visible && !persistent_) clearPrint();
+    QWidget::setVisible(visible);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (backColor_.isValid()) p.fillRect(rect(), backColor_);
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+    if (!printed_.isEmpty()) {
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(printedFont_);
+        p.setPen(printedColor_);
+        const QFontMetricsF fm(printedFont_);
+        p.drawText(QPointF(printedAt_.x() / double(kTwipsPerPixel),
+                           printedAt_.y() / double(kTwipsPerPixel) + fm.ascent()),
+                   printed_);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click) emit clicked();
+}
+
+// ---- Panel3D --------------------------------------------------------------------
+
+Panel3D::Panel3D(QWidget* parent) : QWidget(parent) {}
+
+void Panel3D::setCaption(const QString& caption) {
+    caption_ = caption;
+    fitWidth();
+    update();
+}
+
+void Panel3D::setForeColor(const QColor& c) {
+    foreColor_ = c;
+    update();
+}
+
+void Panel3D::setBackColor(const QColor& c) {
+    backColor_ = c;
+    update();
+}
+
+void Panel3D::setCaptionFont(const QFont& f) {
+    setFont(f);
+    fitWidth();
+    update();
+}
+
+void Panel3D::setBevel(Bevel b) {
+    bevel_ = b;
+    update();
+}
+
+void Panel3D::setAlign(Align a) {
+    align_ = a;
+    update();
+}
+
+void Panel3D::setAutoWidth(int minWidth) {
+    minWidth_ = minWidth;
+    fitWidth();
+}
+
+void Panel3D::fitWidth() {
+    if (minWidth_ < 0) return;
+    const int needed = QFontMetrics(font()).horizontalAdvance(caption_) + 6;
+    resize(std::max(minWidth_, needed), height());
+}
+
+void Panel3D::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), backColor_);
+    if (bevel_ == Bevel::Raised) {
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        const QColor light = backColor_.lighter(170), dark = backColor_.darker(200);
+        for (int i = 0; i < 2; ++i) {
+            p.setPen(light);
+            p.drawLine(r.left() + i, r.top() + i, r.right() - i, r.top() + i);
+            p.drawLine(r.left() + i, r.top() + i, r.left() + i, r.bottom() - i);
+            p.setPen(dark);
+            p.drawLine(r.left() + i, r.bottom() - i, r.right() - i, r.bottom() - i);
+            p.drawLine(r.right() - i, r.top() + i, r.right() - i, r.bottom() - i);
+        }
+    }
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(foreColor_);
+    const QRect text = align_ == Align::Center ? rect() : rect().adjusted(3, 0, 0, 0);
+    p.drawText(text, (align_ == Align::Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter),
+               caption_);
+}
+
+// ---- LineControl ------------------------------------------------------------------
+
+LineControl::LineControl(QWidget* parent, int x1Twips, int x2Twips, int yTwips, const QColor& color)
+    : QWidget(parent), color_(color) {
+    setGeometry(px(x1Twips), px(yTwips) - 1, px(x2Twips) - px(x1Twips), 3);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), color_);
+}
+
+}  // namespace vostrel

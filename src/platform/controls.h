@@ -1,0 +1,137 @@
+#pragma once
+// Our stand-ins for the form runtime's controls: picture boxes that print
+// numbers, bevelled caption panels, lines. Positions are given in twips,
+// 15 to a pixel, as the layout is drawn up.
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace vostrel {
+
+inline constexpr int kTwipsPerPixel = 15;
+int px(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+// A font of the design, sized in pixels at the design's 96 dpi so every screen
+// draws the table alike.
+QFont designFont(const QString& family, double points, bool bold);
+
+// Maps the designed font families onto fonts that Debian ships.
+void installFontSubstitutes();
+
+// A picture control: shows one bitmap and takes its size, takes clicks, and
+// prints text over the bitmap at a position in twips.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // `index` records which picture of an image list it shows (0: none or own).
+    void setPicture(const QPixmap& picture, int index = 0);
+    const QPixmap& picture() const { return picture_; }
+    int pictureIndex() const { return pictureIndex_; }
+    void setAutoSize(bool on) { autoSize_ = on; }
+
+    // Persistent boxes keep what is printed on them; the others lose it when
+    // hidden, moved or given a new picture, like a drawing made on the screen.
+    void setPersistent(bool on) { persistent_ = on; }
+    bool persistent() const { return persistent_; }
+
+    void setForeColor(const QColor& c) { foreColor_ = c; }
+    QColor foreColor() const { return foreColor_; }
+    void setBackColor(const QColor& c);
+    void setPrintFont(const QFont& f) { printFont_ = f; }
+    QFont printFont() const { return printFont_; }
+
+    void setPrintPos(int xTwips, int yTwips);
+    int printX() const { return printX_; }
+    int printY() const { return printY_; }
+    // Draws text transparently at the print position in the fore colour.
+    void print(const QString& text);
+    // The numeric print format: the place of the sign (a blank) before the digits.
+    void printNumber(int n);
+    void clearPrint();
+
+    bool hasPrint() const { return !printed_.isEmpty(); }
+    QString printedText() const { return printed_; }
+    QColor printedColor() const { return printedColor_; }
+    QPoint printedAt() const { return printedAt_; }  // twips
+
+    void moveTwips(int left, int top);
+
+    void setVisible(bool visible) override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QPixmap picture_;
+    int pictureIndex_ = 0;
+    bool autoSize_ = true;
+    bool persistent_ = false;
+    bool pressed_ = false;
+    QColor foreColor_{Qt::black};
+    QColor backColor_;
+    QFont printFont_;
+    int printX_ = 0, printY_ = 0;
+    QString printed_;
+    QColor printedColor_;
+    QFont printedFont_;
+    QPoint printedAt_;
+};
+
+// A bevelled caption panel.
+class Panel3D : public QWidget {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised };
+    enum class Align { Center, LeftMiddle };
+    explicit Panel3D(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setForeColor(const QColor& c);
+    QColor foreColor() const { return foreColor_; }
+    void setBackColor(const QColor& c);
+    void setCaptionFont(const QFont& f);
+    void setBevel(Bevel b);
+    void setAlign(Align a);
+    // The panel grows to the right when its caption needs more than `minWidth` px.
+    void setAutoWidth(int minWidth);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void fitWidth();
+    QString caption_;
+    QColor foreColor_{Qt::black};
+    QColor backColor_{0xC0, 0xC0, 0xC0};
+    Bevel bevel_ = Bevel::Raised;
+    Align align_ = Align::Center;
+    int minWidth_ = -1;
+};
+
+// A straight line of the board, 3 px thick.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(QWidget* parent, int x1Twips, int x2Twips, int yTwips, const QColor& color);
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor color_;
+};
+
+}  // namespace vostrel

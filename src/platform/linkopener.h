@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/services.h"
+
+namespace vostrel {
+
+class DesktopLinkOpener final : public LinkOpener {
+public:
+    LinkResult open(std::string_view link) override;
+};
+
+}  // namespace vostrel

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include "platform/services.h"
+
+namespace vostrel {
+
+// A 64-bit Mersenne twister. A reseed mixes the clock and the generator's own
+// next output into the new seed, so two reseeds within one clock tick still
+// lead to different numbers and the sequence never starts over.
+class ClockRandom final : public RandomSource {
+public:
+    ClockRandom();
+    double next() override;
+    void reseed() override;
+
+private:
+    std::mt19937_64 engine_;
+    std::uint64_t reseeds_ = 0;
+};
+
+}  // namespace vostrel

@@ -1,0 +1,81 @@
+#pragma once
+// The desktop services the game leans on, each behind a small interface so a
+// test can run a whole play without a window manager, a sound card or a clock.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vostrel {
+
+using SoundImage = std::vector<std::uint8_t>;
+
+// Plays a RIFF WAVE image from memory in the background, one sound at a time.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Cuts whatever sounds and starts `image` from its beginning; an empty
+    // image is skipped. `loop` repeats it until the next play or stop().
+    virtual void play(const SoundImage& image, bool loop) = 0;
+    virtual void stop() = 0;
+};
+
+// application / section / key -> text value.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::optional<std::string> read(std::string_view app, std::string_view section,
+                                            std::string_view key) = 0;
+    // false when the store refused the value
+    virtual bool write(std::string_view app, std::string_view section, std::string_view key,
+                       std::string_view value) = 0;
+    // Puts what was written on disk before returning.
+    virtual void flush() = 0;
+};
+
+// Uniform reals in [0, 1).
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double next() = 0;
+    // Mixes the clock into the generator without restarting its sequence.
+    virtual void reseed() = 0;
+};
+
+// How the animation hands time back to the desktop.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+    virtual void yield() = 0;        // let pending events (repaints, clicks) run once
+    virtual void pause(int ms) = 0;  // block the thread
+};
+
+enum class MessageIcon { None, Critical, Information };
+
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    // Modal, OK only. "\r" and "\r\n" each break the line once.
+    virtual void show(std::string_view text, MessageIcon icon, std::string_view title) = 0;
+};
+
+struct LinkResult {
+    int result = 0;     // 0: the link could not be handed over
+    int errorCode = 0;  // the system's last error number then, 0 when there is none
+};
+
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+    virtual LinkResult open(std::string_view link) = 0;
+};
+
+// Ends the program on the spot, from wherever it is asked.
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    [[noreturn]] virtual void endNow() = 0;
+};
+
+}  // namespace vostrel

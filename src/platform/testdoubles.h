@@ -1,0 +1,139 @@
+#pragma once
+// Stand-ins for the desktop services: they never wait, never touch the
+// desktop, and remember what they were asked.
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace vostrel {
+
+class RecordingSoundPlayer final : public SoundPlayer {
+public:
+    struct Call {
+        const SoundImage* image;  // nullptr for stop()
+        bool loop;
+    };
+    void play(const SoundImage& image, bool loop) override {
+        if (image.empty()) return;
+        calls.push_back({&image, loop});
+    }
+    void stop() override { calls.push_back({nullptr, false}); }
+    std::vector<Call> calls;
+};
+
+class MemorySettingsStore final : public SettingsStore {
+public:
+    using Key = std::tuple<std::string, std::string, std::string>;
+    std::optional<std::string> read(std::string_view app, std::string_view section,
+                                    std::string_view key) override {
+        auto it = values.find(Key{app, section, key});
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    bool write(std::string_view app, std::string_view section, std::string_view key,
+               std::string_view value) override {
+        writes.push_back(std::string(key));
+        if (refused.count(std::string(key))) return false;
+        values[Key{app, section, key}] = std::string(value);
+        return true;
+    }
+    void flush() override { ++flushes; }
+
+    void put(std::string_view section, std::string_view key, std::string_view value) {
+        values[Key{"Marvet", section, key}] = std::string(value);
+    }
+    std::optional<std::string> get(std::string_view section, std::string_view key) {
+        return read("Marvet", section, key);
+    }
+
+    std::map<Key, std::string> values;
+    std::set<std::string> refused;   // keys whose writes are refused
+    std::vector<std::string> writes; // keys in the order they were written
+    int flushes = 0;
+};
+
+// Returns the given values in turn, over and over.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<double> script) : script_(std::move(script)) {}
+    double next() override {
+        ++draws;
+        if (script_.empty()) return 0.0;
+        const double v = script_[pos_];
+        pos_ = (pos_ + 1) % script_.size();
+        return v;
+    }
+    void reseed() override { ++reseeds; }
+    int draws = 0;
+    int reseeds = 0;
+
+private:
+    std::vector<double> script_;
+    std::size_t pos_ = 0;
+};
+
+class RecordingPacer final : public Pacer {
+public:
+    struct Step {
+        bool isPause;
+        int ms;
+    };
+    void yield() override {
+        steps.push_back({false, 0});
+        ++yields;
+        if (onYield) onYield();
+    }
+    void pause(int ms) override {
+        steps.push_back({true, ms});
+        pausedMs += ms;
+    }
+    std::vector<Step> steps;
+    int yields = 0;
+    long long pausedMs = 0;
+    std::function<void()> onYield;  // lets a test act "while the handler yields"
+};
+
+class RecordingMessageBox final : public MessageBox {
+public:
+    struct Box {
+        std::string text;
+        MessageIcon icon;
+        std::string title;
+    };
+    void show(std::string_view text, MessageIcon icon, std::string_view title) override {
+        boxes.push_back({std::string(text), icon, std::string(title)});
+    }
+    std::vector<Box> boxes;
+};
+
+class RecordingLinkOpener final : public LinkOpener {
+public:
+    LinkResult open(std::string_view link) override {
+        links.emplace_back(link);
+        return answer;
+    }
+    std::vector<std::string> links;
+    LinkResult answer{42, 0};
+};
+
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+// Unwinds the handler that asked, as the real end would stop it.
+class ThrowingProgramEnd final : public ProgramEnd {
+public:
+    [[noreturn]] void endNow() override {
+        ++ends;
+        throw ProgramEnded{};
+    }
+    int ends = 0;
+};
+
+}  // namespace vostrel

@@ -1,0 +1,111 @@
+#include "players/records.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vostrel {
+
+namespace {
+
+constexpr std::string_view kReelSpeed = "reelspeed";
+constexpr std::string_view kInvested = "amountinvested";
+constexpr std::string_view kWager = "wager";
+constexpr std::string_view kTotal = "total";
+constexpr std::string_view kBank = "bank";
+constexpr std::string_view kGames = "games";
+constexpr std::string_view kPlayer = "currentplayer";
+
+std::optional<std::int64_t> parseInteger(std::string_view text, std::int64_t lo, std::int64_t hi) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+template <class T>
+void readFigure(SettingsStore& store, const std::string& section, std::string_view key, T& field) {
+    const auto text = store.read(kStoreApp, section, key);
+    const auto value = parseInteger(text.value_or(std::string{}), std::numeric_limits<T>::min(),
+                                    std::numeric_limits<T>::max());
+    if (value) field = static_cast<T>(*value);
+}
+
+int slotNumber(const std::string& currentSlot) {
+    const auto n = parseInteger(currentSlot, 1, kSlotCount);
+    return n ? static_cast<int>(*n) : 1;
+}
+
+}  // namespace
+
+std::string slotSection(int slot) { return "player" + std::to_string(slot); }
+
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    const auto v = parseInteger(text, std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
+std::optional<std::int16_t> parseInt16(std::string_view text) {
+    const auto v = parseInteger(text, std::numeric_limits<std::int16_t>::min(),
+                                std::numeric_limits<std::int16_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int16_t>(*v);
+}
+
+void saveslot(MODvostrel& mod, SettingsStore& store) {
+    const std::string section = slotSection(slotNumber(mod.currentSlot));
+    const PlayerRecord& r = mod.record;
+    // A refused write is passed over; the keys after it are still written.
+    store.write(kStoreApp, section, kReelSpeed, std::to_string(r.reelSpeed));
+    store.write(kStoreApp, section, kInvested, std::to_string(r.amountInvested));
+    store.write(kStoreApp, section, kWager, std::to_string(r.totalWagered));
+    store.write(kStoreApp, section, kTotal, std::to_string(r.totalWon));
+    store.write(kStoreApp, section, kBank, std::to_string(r.bank));
+    store.write(kStoreApp, section, kGames, std::to_string(r.gamesPlayed));
+    store.write(kStoreApp, section, kPlayer, r.currentPlayer);
+    store.flush();
+}
+
+void loadslot(MODvostrel& mod, SettingsStore& store, int n) {
+    if (n < 1 || n > kSlotCount) return;
+    mod.currentSlot = std::to_string(n);
+    mod.record = PlayerRecord{};
+    const std::string section = slotSection(n);
+    PlayerRecord& r = mod.record;
+    readFigure(store, section, kReelSpeed, r.reelSpeed);
+    readFigure(store, section, kInvested, r.amountInvested);
+    readFigure(store, section, kWager, r.totalWagered);
+    readFigure(store, section, kTotal, r.totalWon);
+    readFigure(store, section, kBank, r.bank);
+    readFigure(store, section, kGames, r.gamesPlayed);
+    r.currentPlayer = store.read(kStoreApp, section, kPlayer).value_or(std::string{});
+}
+
+std::string slotname(SettingsStore& store, int n) {
+    return store.read(kStoreApp, slotSection(n), kPlayer).value_or(std::string{});
+}
+
+std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record) {
+    std::int32_t figure = record.bank;
+    if (!addChecked(figure, -std::int64_t{record.amountInvested})) return std::nullopt;
+    return figure;
+}
+
+std::optional<std::int64_t> returnedpercent(const PlayerRecord& record) {
+    if (record.totalWagered == 0) return std::nullopt;
+    const std::int64_t num = std::int64_t{100} * record.totalWon;
+    const std::int64_t den = record.totalWagered;
+    // floor division: C++ truncates toward zero, so step down when the signs differ
+    std::int64_t q = num / den;
+    if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+    return q;
+}
+
+}  // namespace vostrel

@@ -1,0 +1,42 @@
+#pragma once
+// The six player slots in the settings store. This module owns every key name
+// and the text form of every figure; nothing else touches the store.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+#include "shared/modstate.h"
+
+namespace vostrel {
+
+inline constexpr std::string_view kStoreApp = "Marvet";
+inline constexpr int kSlotCount = 6;
+
+// "player1".."player6"
+std::string slotSection(int slot);
+
+// Stored figures are untrusted text: a value is taken only when the whole text
+// is a plain decimal integer (an optional minus, then digits) that fits.
+std::optional<std::int32_t> parseInt32(std::string_view text);
+std::optional<std::int16_t> parseInt16(std::string_view text);
+
+// Writes the record into the section of `currentSlot`, seven keys in their fixed
+// order, then flushes the store: the program may end at any moment after.
+void saveslot(MODvostrel& mod, SettingsStore& store);
+
+// Makes slot n current and replaces the whole record by what slot n holds.
+void loadslot(MODvostrel& mod, SettingsStore& store, int n);
+
+// The stored name of slot n, empty when there is none.
+std::string slotname(SettingsStore& store, int n);
+
+// bank - amountInvested; no value when the difference leaves 32 bits.
+std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record);
+
+// Whole percentage returned to the player, floor(100 * won / wagered);
+// no value when nothing was wagered.
+std::optional<std::int64_t> returnedpercent(const PlayerRecord& record);
+
+}  // namespace vostrel

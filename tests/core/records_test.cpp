@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/testdoubles.h"
+#include "players/records.h"
+
+using namespace vostrel;
+
+namespace {
+
+struct FigureCase {
+    const char* stored;  // nullptr: key missing
+    std::int32_t bank;
+    std::int16_t reelSpeed;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << (c.stored ? c.stored : "(missing)"); }
+
+class RecordCodec : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(RecordCodec, StoredTextReadsAsItsValueOnlyWhenItFits) {
+    const FigureCase c = GetParam();
+    MemorySettingsStore store;
+    if (c.stored) {
+        store.put("player2", "bank", c.stored);
+        store.put("player2", "reelspeed", c.stored);
+    }
+    MODvostrel mod;
+    mod.record.bank = 77;  // leftovers of another slot must not survive
+    mod.record.reelSpeed = 9;
+    loadslot(mod, store, 2);
+    EXPECT_EQ(mod.record.bank, c.bank);
+    EXPECT_EQ(mod.record.reelSpeed, c.reelSpeed);
+    EXPECT_EQ(mod.currentSlot, "2");
+    EXPECT_TRUE(store.writes.empty()) << "loading never writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RecordCodec, ::testing::Values(
+    FigureCase{nullptr, 0, 0},
+    FigureCase{"", 0, 0},
+    FigureCase{"abc", 0, 0},
+    FigureCase{"12abc", 0, 0},
+    FigureCase{" 12", 0, 0},
+    FigureCase{"-", 0, 0},
+    FigureCase{"-20", -20, -20},
+    FigureCase{"60", 60, 60},
+    FigureCase{"32767", 32767, 32767},
+    FigureCase{"32768", 32768, 0},        // beyond 16 bits: the speed stays 0, the bank keeps it
+    FigureCase{"-32769", -32769, 0},
+    FigureCase{"2147483647", 2147483647, 0},
+    FigureCase{"2147483648", 0, 0},       // beyond 32 bits
+    FigureCase{"-2147483648", std::numeric_limits<std::int32_t>::min(), 0},
+    FigureCase{"-2147483649", 0, 0},
+    FigureCase{"99999999999999999999999", 0, 0}));
+
+TEST(Records, SaveWritesSevenKeysInOrderAndFlushes) {
+    MemorySettingsStore store;
+    MODvostrel mod;
+    mod.currentSlot = "4";
+    mod.record = {5000, 20, 150, 75, 3, 60, "Ann Lee"};
+    saveslot(mod, store);
+    const std::vector<std::string> order{"reelspeed", "amountinvested", "wager", "total",
+                                         "bank", "games", "currentplayer"};
+    EXPECT_EQ(store.writes, order);
+    EXPECT_EQ(store.flushes, 1);
+    EXPECT_EQ(store.get("player4", "bank"), "5000");
+    EXPECT_EQ(store.get("player4", "reelspeed"), "60");
+    EXPECT_EQ(store.get("player4", "currentplayer"), "Ann Lee");
+
+    MODvostrel back;
+    loadslot(back, store, 4);
+    EXPECT_EQ(back.record, mod.record);
+}
+
+TEST(Records, RefusedWriteIsPassedOverAndTheRestStillWritten) {
+    MemorySettingsStore store;
+    store.refused = {"wager"};
+    MODvostrel mod;
+    mod.record.bank = -20;
+    mod.record.totalWon = 9;
+    saveslot(mod, store);
+    EXPECT_EQ(store.writes.size(), 7u);
+    EXPECT_FALSE(store.get("player1", "wager"));
+    EXPECT_EQ(store.get("player1", "bank"), "-20");
+    EXPECT_EQ(store.get("player1", "total"), "9");
+}
+
+TEST(Records, NamesAreKeptExactly) {
+    MemorySettingsStore store;
+    const std::string longName(300, 'x');
+    const std::string odd = "a=b;[c]\\\"%&<i>\xC3\xA9";
+    store.put("player1", "currentplayer", "   ");
+    store.put("player2", "currentplayer", longName);
+    store.put("player3", "currentplayer", odd);
+    EXPECT_EQ(slotname(store, 1), "   ") << "blanks only is a name, not a vacant slot";
+    EXPECT_EQ(slotname(store, 2), longName);
+    EXPECT_EQ(slotname(store, 3), odd);
+    EXPECT_EQ(slotname(store, 5), "");
+
+    MODvostrel mod;
+    loadslot(mod, store, 2);
+    EXPECT_EQ(mod.record.currentPlayer, longName);
+    mod.record.currentPlayer = "mary";
+    saveslot(mod, store);
+    EXPECT_EQ(slotname(store, 2), "mary") << "case kept as typed";
+    EXPECT_EQ(mod.currentSlot, "2");
+}
+
+TEST(Records, SavingAVacantSlotKeepsItVacant) {
+    MemorySettingsStore store;
+    MODvostrel mod;
+    loadslot(mod, store, 6);
+    EXPECT_EQ(mod.record, PlayerRecord{});
+    saveslot(mod, store);
+    EXPECT_EQ(store.get("player6", "currentplayer"), "");
+    EXPECT_EQ(store.get("player6", "reelspeed"), "0");
+    EXPECT_EQ(slotname(store, 6), "");
+}
+
+TEST(Records, WinLoseFigure) {
+    struct Case { std::int32_t bank, invested; std::optional<std::int32_t> figure; };
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    for (const Case& c : {Case{0, 20, -20}, Case{500, 20, 480}, Case{max, -1, std::nullopt},
+                          Case{min, 1, std::nullopt}, Case{-1, max, min}}) {
+        PlayerRecord r;
+        r.bank = c.bank;
+        r.amountInvested = c.invested;
+        EXPECT_EQ(winLoseFigure(r), c.figure) << c.bank << " - " << c.invested;
+    }
+}
+
+TEST(Records, ReturnedPercentIsTheExactFloor) {
+    struct Case { std::int32_t won, wagered; std::optional<std::int64_t> percent; };
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    for (const Case& c : {Case{29, 100, 29}, Case{57, 100, 57}, Case{113, 100, 113},
+                          Case{23, 10, 230}, Case{1, 3, 33}, Case{2, 3, 66}, Case{15, 100, 15},
+                          Case{7, 10, 70}, Case{0, 5, 0}, Case{5, 0, std::nullopt},
+                          Case{max, 1, std::int64_t{max} * 100}, Case{-1, 3, -34}, Case{1, -3, -34}}) {
+        PlayerRecord r;
+        r.totalWon = c.won;
+        r.totalWagered = c.wagered;
+        EXPECT_EQ(returnedpercent(r), c.percent) << c.won << " of " << c.wagered;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <QtTest>
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/linkopener.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "platform/settingsstore.h"
+#include "players/records.h"
+
+using namespace vostrel;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsRoundTripThroughTheIniFile() {
+        QTemporaryDir dir;
+        MODvostrel mod;
+        mod.currentSlot = "3";
+        mod.record = {4500, 500, 80, 35, 12, 30, "Jo & \"Co\", [x]=@y"};
+        {
+            QtSettingsStore store(dir.path());
+            saveslot(mod, store);
+            QCOMPARE(store.fileName("Marvet"), dir.path() + "/Marvet/Marvet.ini");
+        }
+        // saveslot flushed: a store opened afresh reads it from disk
+        QtSettingsStore again(dir.path());
+        MODvostrel back;
+        loadslot(back, again, 3);
+        QVERIFY(back.record == mod.record);
+        QCOMPARE(QString::fromStdString(slotname(again, 3)), QString::fromStdString(mod.record.currentPlayer));
+    }
+
+    void handEditedFileNeverBreaksTheRead() {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/Marvet");
+        QFile f(dir.path() + "/Marvet/Marvet.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[player1]\nbank=12,5\ncurrentplayer=Ann, Bob\nreelspeed=@Variant(\\0\\0\\0\\x7f\\xff)\n"
+                "games=\"\nwager=" + QByteArray(100000, '9') + "\n[player2\nbank=7\n");
+        f.close();
+        QtSettingsStore store(dir.path());
+        MODvostrel mod;
+        loadslot(mod, store, 1);
+        QCOMPARE(mod.record.bank, 0);
+        QCOMPARE(mod.record.reelSpeed, std::int16_t{0});
+        QCOMPARE(mod.record.totalWagered, 0);
+        QCOMPARE(QString::fromStdString(mod.record.currentPlayer), QString("Ann,Bob"));
+    }
+
+    void messageLineBreaks() {
+        QCOMPARE(messageLines("A\rB\r\nC\n"), QString("A\nB\nC\n"));
+        QCOMPARE(messageLines("error to x\r\n\r\n5"), QString("error to x\n\n5"));
+    }
+
+    void messageBoxShowsPlainTextModally() {
+        QString seenText, seenTitle;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        Qt::TextFormat seenFormat = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            seenFormat = box->textFormat();
+            box->accept();
+        });
+        QtMessageBox().show("<b>one</b>\rtwo", MessageIcon::Critical, "");
+        QCOMPARE(seenText, QString("<b>one</b>\ntwo"));
+        QCOMPARE(seenTitle, QString());
+        QCOMPARE(seenIcon, QMessageBox::Critical);
+        QCOMPARE(seenFormat, Qt::PlainText);
+    }
+
+    void linkThatCannotBeHandedOverGivesZero() {
+        DesktopLinkOpener opener;
+        QCOMPARE(opener.open("").result, 0);
+        QCOMPARE(opener.open("not a link at all").result, 0);
+    }
+
+    void pacerYieldRunsPendingEvents() {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        EventLoopPacer pacer;
+        pacer.pause(0);
+        QVERIFY(!ran);
+        pacer.yield();
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
