@@ -1,11 +1,16 @@
 #include <QApplication>
-#include <QGuiApplication>
-#include <QMainWindow>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/display.h"
-
+#include "platform/controls.h"
+#include "platform/linkopener.h"
+#include "platform/messagebox.h"
+#include "platform/pacer.h"
+#include "platform/programend.h"
+#include "platform/random.h"
+#include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
+#include "table/vostrel.h"
 
 int main(int argc, char** argv) {
     if (!vostrel::desktopSessionAvailable()) {
@@ -16,7 +21,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("slot_vostrel"));
+    vostrel::installFontSubstitutes();
+
+    vostrel::SdlSoundPlayer sound;
+    vostrel::QtSettingsStore store;
+    vostrel::ClockRandom random;
+    vostrel::EventLoopPacer pacer;
+    vostrel::QtMessageBox messages;
+    vostrel::DesktopLinkOpener links;
+    vostrel::ImmediateProgramEnd end;
+    vostrel::MODvostrel mod;
+
+    vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
+    table.Form_Load();
     return app.exec();
 }

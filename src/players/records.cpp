@@ -59,9 +59,10 @@ std::optional<std::int16_t> parseInt16(std::string_view text) {
     return static_cast<std::int16_t>(*v);
 }
 
-void saveslot(MODvostrel& mod, SettingsStore& store) {
-    const std::string section = slotSection(slotNumber(mod.currentSlot));
-    const PlayerRecord& r = mod.record;
+void saveslot(MODvostrel& mod, SettingsStore& store) { saveRecord(mod.record, mod.currentSlot, store); }
+
+void saveRecord(const PlayerRecord& r, const std::string& slot, SettingsStore& store) {
+    const std::string section = slotSection(slotNumber(slot));
     // A refused write is passed over; the keys after it are still written.
     store.write(kStoreApp, section, kReelSpeed, std::to_string(r.reelSpeed));
     store.write(kStoreApp, section, kInvested, std::to_string(r.amountInvested));

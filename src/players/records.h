@@ -25,6 +25,8 @@ std::optional<std::int16_t> parseInt16(std::string_view text);
 // Writes the record into the section of `currentSlot`, seven keys in their fixed
 // order, then flushes the store: the program may end at any moment after.
 void saveslot(MODvostrel& mod, SettingsStore& store);
+// The same save for a record other than the one in play, into `slot` ("1".."6").
+void saveRecord(const PlayerRecord& record, const std::string& slot, SettingsStore& store);
 
 // Makes slot n current and replaces the whole record by what slot n holds.
 void loadslot(MODvostrel& mod, SettingsStore& store, int n);

@@ -1,0 +1,23 @@
+#pragma once
+// The pre-draw: before any ball falls, every flute's balls are already chosen.
+#include <cstdint>
+
+#include "platform/services.h"
+
+namespace vostrel {
+
+inline constexpr int kFlutes = 10;
+inline constexpr int kMainBalls = 20;   // positions 1..20, in falling order
+inline constexpr int kExtraBalls = 3;   // positions 21..23
+inline constexpr int kDrawnPerFlute = kMainBalls + kExtraBalls;
+inline constexpr std::int16_t kWildBall = 81;  // 1..80 are the board's numbers
+
+// Fills drawn[f][1..23] for f = 1..10 with distinct numbers from 1..81; row 0
+// and columns 0 and 24 are left alone. Each flute is drawn afresh (reseeding
+// `random` first) until it is acceptable: a draw without the WILD ball is taken
+// at once, a draw holding it only when it is the 8th such draw counted in
+// `wildRejects`, which then starts again from 0. The caller keeps the count
+// between plays.
+void picknums(std::int16_t (&drawn)[11][25], std::int16_t& wildRejects, RandomSource& random);
+
+}  // namespace vostrel

@@ -1,0 +1,260 @@
+#include "table/vostrel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <cstdlib>
+
+#include "players/records.h"
+#include "shared/soundbank_qt.h"
+#include "table/pictures.h"
+
+namespace vostrel {
+
+namespace {
+const QColor kPurple(0x80, 0x00, 0x80);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+
+QFont windowFont() { return designFont(QStringLiteral("Comic Sans MS"), 14.25, true); }
+}  // namespace
+
+vostrel::vostrel(MODvostrel& mod, Services services) : mod_(mod), svc_(services) {
+    setObjectName(QStringLiteral("vostrel"));
+    // A plain fixed frame with a title bar that carries the player's name;
+    // no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(pictures::appIcon());
+    ballflash.setInterval(100);
+    extraballtimer.setInterval(100);
+    buildControls();
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+vostrel::~vostrel() = default;
+
+PictureBox* vostrel::pictureAt(QWidget* parent, int left, int top, const QPixmap& pic) {
+    auto* box = new PictureBox(parent);
+    box->move(px(left), px(top));
+    box->setPicture(pic);
+    box->setPrintFont(windowFont());
+    return box;
+}
+
+Panel3D* vostrel::moneyPanel(int left, int top, int width, int height, const QString& caption) {
+    auto* panel = new Panel3D(table);
+    panel->setGeometry(twipsRect(left, top, width, height));
+    panel->setBevel(Panel3D::Bevel::None);
+    panel->setAlign(Panel3D::Align::LeftMiddle);
+    panel->setBackColor(kPurple);
+    panel->setForeColor(kYellow);
+    panel->setCaptionFont(designFont(QStringLiteral("Comic Sans MS"), 20.24, true));
+    panel->setAutoWidth(px(width));  // a six-digit prize still shows whole
+    panel->setCaption(caption);
+    return panel;
+}
+
+void vostrel::buildControls() {
+    table = new QWidget(this);
+    table->setObjectName(QStringLiteral("table"));
+    table->setFixedSize(px(12270), px(8460));
+    table->setAutoFillBackground(true);
+    QPalette pal = table->palette();
+    pal.setColor(QPalette::Window, kPurple);
+    pal.setColor(QPalette::WindowText, kBlue);
+    table->setPalette(pal);
+    table->setFont(windowFont());
+    setCentralWidget(table);
+
+    ImageList1.assign(8, QPixmap());
+    for (int i = 1; i <= 7; ++i) ImageList1[i] = pictures::ball(i);
+    ImageList2.assign(5, QPixmap());
+    const int lit[5] = {0, 10, 1, 3, 5};
+    for (int i = 1; i <= 4; ++i) ImageList2[i] = pictures::fluteBoard(lit[i]);
+
+    // Created from the bottom of the stacking order up: later controls lie above.
+    Picture2 = pictureAt(table, 0, 120, pictures::tube());
+    for (int i = 1; i <= 10; ++i) {
+        auto* b = new PictureBox(table);
+        b->setGeometry(twipsRect(240, 6120 - 600 * (i - 1), 600, 600));
+        b->setBackColor(kGrey);
+        b->setForeColor(Qt::black);
+        b->setPrintFont(windowFont());
+        b->setEnabled(false);  // lucky balls never take clicks
+        b->hide();
+        ball[i] = b;
+    }
+
+    Picture1 = pictureAt(table, 3000, 120, pictures::numberBoard());
+    for (int n = 1; n <= 80; ++n) {
+        static const int rowTops[8] = {300, 900, 1500, 2100, 3930, 4530, 5130, 5730};
+        auto* b = new PictureBox(Picture1);
+        b->setGeometry(twipsRect(360 + 600 * ((n - 1) % 10), rowTops[(n - 1) / 10], 600, 600));
+        b->setForeColor(Qt::black);
+        b->setCursor(Qt::PointingHandCursor);
+        a[n] = b;
+    }
+    Picture3 = pictureAt(Picture1, 0, 3100, pictures::selectSpotsBanner());
+
+    ballplay = new PictureBox(table);
+    ballplay->setAutoSize(false);  // keeps its designed size: the board's right edge is cut off
+    ballplay->setGeometry(twipsRect(2520, 0, 7840, 7005));
+    ballplay->setBackColor(kPurple);
+    ballplay->setPicture(ImageList2[1], 1);
+    ballplay->hide();
+    dropball[1] = new PictureBox(ballplay);
+    dropball[1]->setGeometry(twipsRect(360, -480, 495, 615));
+    dropball[1]->setForeColor(Qt::black);
+    dropball[1]->setPrintFont(windowFont());
+    dropball[1]->hide();
+    nohitwhite = pictureAt(ballplay, 4800, 240, pictures::missMarker(0xFFFFFF, 0x800080));
+    nohitblack = pictureAt(ballplay, 3240, 240, pictures::missMarker(0xFFFFFF, 0x400040));
+    nohit = pictureAt(ballplay, 2520, 240, pictures::missMarker(0xFFFF00, 0x800080));
+    for (PictureBox* m : {nohitwhite, nohitblack, nohit}) m->hide();
+    stop2 = new LineControl(ballplay, 0, 7920, 6240, kPurple);
+    stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
+    stop4 = new LineControl(ballplay, 240, 8160, 5040, kPurple);
+    stop5 = new LineControl(ballplay, 0, 7800, 4450, kPurple);
+    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
+
+    Picture4 = pictureAt(table, 1200, 0, pictures::luckyBallsBanner());
+
+    // Pay column, top to bottom for 10 down to 2 hits.
+    Panel3D** column[9] = {&SSPanel2, &SSPanel3, &SSPanel4, &SSPanel5, &SSPanel6,
+                           &SSPanel1, &SSPanel7, &SSPanel8, &SSPanel9};
+    for (int row = 0; row < 9; ++row) {
+        auto* p = new Panel3D(table);
+        p->setGeometry(twipsRect(1065, 840 + 600 * row, 1470, 600));
+        p->setBackColor(kBlue);
+        p->setForeColor(kYellow);
+        p->setCaptionFont(designFont(QStringLiteral("Comic Sans MS"), 17.99, true));
+        p->setCaption(QStringLiteral(" "));
+        *column[row] = p;
+    }
+
+    coinsbet = pictureAt(table, 1100, 6360, pictures::betLabel());
+    RUBBER = pictureAt(table, 1020, 6840, pictures::eraseButton());
+
+    const int betLefts[5] = {0, 3000, 4500, 6120, 7680};
+    const int bets[5] = {0, 1, 2, 5, 10};
+    for (int i = 1; i <= 4; ++i) btnBET[i] = pictureAt(table, betLefts[i], 7020, pictures::betButton(bets[i]));
+    const std::pair<int, int> plays[4] = {{1, 3000}, {3, 4560}, {5, 6120}, {10, 7680}};
+    for (auto [n, left] : plays) {
+        PLAY[n] = pictureAt(table, left, 7500, pictures::playButton(n));
+        PLAY[n]->setFocusPolicy(Qt::StrongFocus);
+    }
+    goodluck = pictureAt(table, 4440, 7260, pictures::goodLuckBanner());
+    goodluck->hide();
+
+    coinsin = pictureAt(table, 10400, 100, pictures::coinsButton());
+    coinsin->setFocusPolicy(Qt::StrongFocus);
+    Picture5 = pictureAt(table, 10400, 1140, pictures::creditLabel());
+    credit = moneyPanel(10600, 1680, 1185, 405, QStringLiteral("credit"));
+    Picture6 = pictureAt(table, 10600, 2400, pictures::betLabel());
+    betpan = moneyPanel(10600, 2880, 660, 405, QString());
+    Picture7 = pictureAt(table, 10600, 3420, pictures::winLabel());
+    winnings = moneyPanel(10600, 3960, 600, 405, QString());
+    extraback = pictureAt(table, 10380, 5100, pictures::extraBallsFrame());
+    extraback->hide();
+    extraballs = pictureAt(table, 10430, 5150, pictures::extraBallsButton());
+    extraballs->hide();
+    AUTOSELECT = pictureAt(table, 10400, 6800, pictures::autoSelectButton());
+
+    for (PictureBox* b : {RUBBER, coinsin, extraballs, AUTOSELECT, btnBET[1], btnBET[2], btnBET[3],
+                          btnBET[4], PLAY[1], PLAY[3], PLAY[5], PLAY[10]})
+        b->setCursor(Qt::PointingHandCursor);
+}
+
+void vostrel::buildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuabout = bar->addAction(QStringLiteral("&About"));
+    mnuexit = bar->addAction(QStringLiteral("&Exit"));
+    mnupay = bar->addAction(QStringLiteral("&Payout Schedule"));
+    mnudetails = bar->addAction(QStringLiteral("Options"));
+    mnuhelp = bar->addAction(QStringLiteral("&Help"));
+    connect(mnuexit, &QAction::triggered, this, [this] { mnuexit_Click(); });
+}
+
+Panel3D* vostrel::payPanelFor(int hits) const {
+    switch (hits) {
+    case 10: return SSPanel2;
+    case 9: return SSPanel3;
+    case 8: return SSPanel4;
+    case 7: return SSPanel5;
+    case 6: return SSPanel6;
+    case 5: return SSPanel1;
+    case 4: return SSPanel7;
+    case 3: return SSPanel8;
+    case 2: return SSPanel9;
+    default: return nullptr;
+    }
+}
+
+void vostrel::playSound(int resourceId, bool loop) {
+    svc_.sound.play(mod_.sounds.byId(resourceId), loop);
+}
+
+void vostrel::printOnBall(PictureBox* b, int n) {
+    if (b) b->printNumber(n);
+}
+
+void vostrel::Form_Load() {
+    loadSoundBank(mod_.sounds);
+    move(0, 0);
+    show();
+    loadslot(mod_, svc_.store, 1);  // also makes "1" the current slot
+    setWindowTitle(QStringLiteral("Current Player       ") +
+                   QString::fromStdString(mod_.record.currentPlayer));
+    credit->setCaption(QString::number(mod_.record.bank));
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (mod_.record.reelSpeed < 1) mod_.record.reelSpeed = 1;
+    PLAY[1]->setFocus();
+    playSound(104);
+    for (int i = 2; i <= 60; ++i) {
+        auto* b = new PictureBox(ballplay);
+        b->setGeometry(dropball[1]->geometry());
+        b->setForeColor(dropball[1]->foreColor());
+        b->setPrintFont(dropball[1]->printFont());
+        b->hide();
+        dropball[i] = b;
+    }
+    const QFont boardFont = designFont(QStringLiteral("Comic Sans MS"), 14, true);
+    for (int n = 1; n <= 80; ++n) {
+        a[n]->setPicture(ImageList1[1], 1);
+        a[n]->setPersistent(true);
+        a[n]->setPrintFont(boardFont);
+        a[n]->setForeColor(Qt::black);
+        printOnBall(a[n], n);
+    }
+    betPerFlute = 1;
+    coinsbet->setPicture(btnBET[1]->picture());
+}
+
+void vostrel::closeEvent(QCloseEvent* e) {
+    // While a side window holds the table disabled it cannot be closed.
+    if (!isEnabled()) {
+        e->ignore();
+        return;
+    }
+    Form_QueryUnload();
+}
+
+void vostrel::Form_QueryUnload() { endProgram(); }
+
+void vostrel::mnuexit_Click() { endProgram(); }
+
+void vostrel::endProgram() {
+    // Keep what was settled; an unfinished play is dropped as if never begun.
+    const PlayerRecord& keep = mod_.gameInProgress == 1 ? recordAtPlayStart_ : mod_.record;
+    saveRecord(keep, mod_.currentSlot, svc_.store);
+    svc_.sound.stop();
+    svc_.end.endNow();
+    std::abort();  // endNow never comes back
+}
+
+}  // namespace vostrel

@@ -1,0 +1,142 @@
+#pragma once
+// The keno table: the main window and everything played on it.
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "shared/modstate.h"
+
+class QAction;
+
+namespace vostrel {
+
+// The desktop services one window needs, real or doubled.
+struct Services {
+    SoundPlayer& sound;
+    SettingsStore& store;
+    RandomSource& random;
+    Pacer& pacer;
+    MessageBox& messages;
+    LinkOpener& links;
+    ProgramEnd& end;
+};
+
+class vostrel : public QMainWindow {
+    Q_OBJECT
+public:
+    vostrel(MODvostrel& mod, Services services);
+    ~vostrel() override;
+
+    // Start-up: runs once, right after construction.
+    void Form_Load();
+    // A close request (close box) and the menu "&Exit" end the program at once.
+    void Form_QueryUnload();
+    void mnuexit_Click();
+
+    // ---- table state -------------------------------------------------------------
+    std::int16_t spots = 0;
+    std::int16_t spotNumbers[11] = {};
+    std::int16_t isMarked[81] = {};
+    std::int16_t betPerFlute = 0;
+    std::int16_t flutesPlayed = 0;
+    std::int16_t totalBet = 0;
+    std::int16_t suspenseHits = 0;
+    std::int16_t drawn[11][25] = {};
+    std::int16_t wildRejects = 0;
+    std::int16_t fluteHits[11] = {};
+    std::int16_t fluteWild[11] = {};
+    std::int16_t fluteExtra[11] = {};
+    std::int32_t flutePrize[11] = {};
+    std::vector<std::int16_t> fluteTop;  // created at the first accepted play
+    std::int16_t fluteLeft[11] = {};
+    std::int16_t stackBall[11][11] = {};
+    std::int16_t stackNumber[11][11] = {};
+    std::int16_t nextDropBall = 0;
+    std::int16_t winFlashTick = 0;
+    std::int16_t extraBlinkTick = 0;
+    std::int16_t flutesPlayedCopy = 0;
+
+    // ---- controls -------------------------------------------------------------------
+    QWidget* table = nullptr;  // the client area
+    PictureBox* Picture1 = nullptr;  // number board
+    PictureBox* Picture2 = nullptr;  // tube
+    PictureBox* Picture3 = nullptr;  // SELECT 3 TO 10 SPOTS
+    PictureBox* Picture4 = nullptr;  // LUCKY BALLS
+    PictureBox* Picture5 = nullptr;  // CREDIT
+    PictureBox* Picture6 = nullptr;  // BET
+    PictureBox* Picture7 = nullptr;  // WIN
+    std::array<PictureBox*, 81> a{};       // 1..80
+    std::array<PictureBox*, 11> ball{};    // 1..10
+    std::array<PictureBox*, 61> dropball{};  // 1..60
+    std::array<PictureBox*, 11> PLAY{};    // 1, 3, 5, 10
+    std::array<PictureBox*, 5> btnBET{};   // 1..4
+    PictureBox* coinsbet = nullptr;
+    PictureBox* RUBBER = nullptr;
+    PictureBox* ballplay = nullptr;
+    PictureBox* nohitwhite = nullptr;
+    PictureBox* nohitblack = nullptr;
+    PictureBox* nohit = nullptr;
+    LineControl* stop2 = nullptr;
+    LineControl* stop3 = nullptr;
+    LineControl* stop4 = nullptr;
+    LineControl* stop5 = nullptr;
+    PictureBox* goodluck = nullptr;
+    PictureBox* coinsin = nullptr;
+    Panel3D* credit = nullptr;
+    Panel3D* betpan = nullptr;
+    Panel3D* winnings = nullptr;
+    PictureBox* extraback = nullptr;
+    PictureBox* extraballs = nullptr;
+    PictureBox* AUTOSELECT = nullptr;
+    // pay column, top to bottom: 10 hits down to 2
+    Panel3D* SSPanel1 = nullptr;
+    Panel3D* SSPanel2 = nullptr;
+    Panel3D* SSPanel3 = nullptr;
+    Panel3D* SSPanel4 = nullptr;
+    Panel3D* SSPanel5 = nullptr;
+    Panel3D* SSPanel6 = nullptr;
+    Panel3D* SSPanel7 = nullptr;
+    Panel3D* SSPanel8 = nullptr;
+    Panel3D* SSPanel9 = nullptr;
+    QTimer ballflash;
+    QTimer extraballtimer;
+    QAction* mnuabout = nullptr;
+    QAction* mnuexit = nullptr;
+    QAction* mnupay = nullptr;
+    QAction* mnudetails = nullptr;
+    QAction* mnuhelp = nullptr;
+
+    // image lists, pictures 1-based
+    std::vector<QPixmap> ImageList1;  // [1..7] balls, 40 x 40
+    std::vector<QPixmap> ImageList2;  // [1..4] flute boards, 526 x 467
+
+    // The pay-column panel that shows `hits` (2..10), nullptr otherwise.
+    Panel3D* payPanelFor(int hits) const;
+
+    MODvostrel& mod() { return mod_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    PictureBox* pictureAt(QWidget* parent, int left, int top, const QPixmap& pic);
+    Panel3D* moneyPanel(int left, int top, int width, int height, const QString& caption);
+    void playSound(int resourceId, bool loop = false);
+    // Prints n on a ball by the one rule: offset by the number, y 80 twips.
+    static void printOnBall(PictureBox* b, int n);
+    [[noreturn]] void endProgram();
+
+    MODvostrel& mod_;
+    Services svc_;
+    // The record as it stood when the running PLAY click began; an exit during
+    // a play saves this one, so nothing of the unfinished play is kept.
+    PlayerRecord recordAtPlayStart_;
+};
+
+}  // namespace vostrel
