@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/display.h"
+#include "app/firstframe.h"
 #include "platform/controls.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     vostrel::MODvostrel mod;
 
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
+    // Sound comes up once the table is on screen; the start-up sound waits for it.
+    vostrel::afterFirstFrame(table.table, [&sound] { sound.begin(); });
     table.Form_Load();
     return app.exec();
 }

@@ -9,18 +9,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/fonts.h"
+
 namespace vostrel {
 
 inline constexpr int kTwipsPerPixel = 15;
 int px(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
-// A font of the design, sized in pixels at the design's 96 dpi so every screen
-// draws the table alike.
-QFont designFont(const QString& family, double points, bool bold);
-
-// Maps the designed font families onto fonts that Debian ships.
-void installFontSubstitutes();
 
 // A picture control: shows one bitmap and takes its size, takes clicks, and
 // prints text over the bitmap at a position in twips.

@@ -9,6 +9,7 @@
 
 #include "players/records.h"
 #include "shared/soundbank_qt.h"
+#include "table/artwork.h"
 #include "table/pictures.h"
 
 namespace vostrel {
@@ -28,7 +29,7 @@ vostrel::vostrel(MODvostrel& mod, Services services) : mod_(mod), svc_(services)
     // no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     ballflash.setInterval(100);
     extraballtimer.setInterval(100);
     buildControls();
@@ -72,13 +73,10 @@ void vostrel::buildControls() {
     setCentralWidget(table);
 
     ImageList1.assign(8, QPixmap());
-    for (int i = 1; i <= 7; ++i) ImageList1[i] = pictures::ball(i);
-    ImageList2.assign(5, QPixmap());
-    const int lit[5] = {0, 10, 1, 3, 5};
-    for (int i = 1; i <= 4; ++i) ImageList2[i] = pictures::fluteBoard(lit[i]);
+    for (int i = 1; i <= 7; ++i) ImageList1[i] = artwork::get(QStringLiteral("ball%1").arg(i));
 
     // Created from the bottom of the stacking order up: later controls lie above.
-    Picture2 = pictureAt(table, 0, 120, pictures::tube());
+    Picture2 = pictureAt(table, 0, 120, artwork::get(QStringLiteral("tube")));
     for (int i = 1; i <= 10; ++i) {
         auto* b = new PictureBox(table);
         b->setGeometry(twipsRect(240, 6120 - 600 * (i - 1), 600, 600));
@@ -90,7 +88,7 @@ void vostrel::buildControls() {
         ball[i] = b;
     }
 
-    Picture1 = pictureAt(table, 3000, 120, pictures::numberBoard());
+    Picture1 = pictureAt(table, 3000, 120, artwork::get(QStringLiteral("numberboard")));
     for (int n = 1; n <= 80; ++n) {
         static const int rowTops[8] = {300, 900, 1500, 2100, 3930, 4530, 5130, 5730};
         auto* b = new PictureBox(Picture1);
@@ -99,22 +97,21 @@ void vostrel::buildControls() {
         b->setCursor(Qt::PointingHandCursor);
         a[n] = b;
     }
-    Picture3 = pictureAt(Picture1, 0, 3100, pictures::selectSpotsBanner());
+    Picture3 = pictureAt(Picture1, 0, 3100, artwork::get(QStringLiteral("selectspots")));
 
     ballplay = new PictureBox(table);
     ballplay->setAutoSize(false);  // keeps its designed size: the board's right edge is cut off
     ballplay->setGeometry(twipsRect(2520, 0, 7840, 7005));
-    ballplay->setBackColor(kPurple);
-    ballplay->setPicture(ImageList2[1], 1);
+    ballplay->setBackColor(kPurple);  // its flute board comes with the first PLAY click
     ballplay->hide();
     dropball[1] = new PictureBox(ballplay);
     dropball[1]->setGeometry(twipsRect(360, -480, 495, 615));
     dropball[1]->setForeColor(Qt::black);
     dropball[1]->setPrintFont(windowFont());
     dropball[1]->hide();
-    nohitwhite = pictureAt(ballplay, 4800, 240, pictures::missMarker(0xFFFFFF, 0x800080));
-    nohitblack = pictureAt(ballplay, 3240, 240, pictures::missMarker(0xFFFFFF, 0x400040));
-    nohit = pictureAt(ballplay, 2520, 240, pictures::missMarker(0xFFFF00, 0x800080));
+    nohitwhite = pictureAt(ballplay, 4800, 240, artwork::get(QStringLiteral("misswhite")));
+    nohitblack = pictureAt(ballplay, 3240, 240, artwork::get(QStringLiteral("missblack")));
+    nohit = pictureAt(ballplay, 2520, 240, artwork::get(QStringLiteral("missyellow")));
     for (PictureBox* m : {nohitwhite, nohitblack, nohit}) m->hide();
     stop2 = new LineControl(ballplay, 0, 7920, 6240, kPurple);
     stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
@@ -122,7 +119,7 @@ void vostrel::buildControls() {
     stop5 = new LineControl(ballplay, 0, 7800, 4450, kPurple);
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
 
-    Picture4 = pictureAt(table, 1200, 0, pictures::luckyBallsBanner());
+    Picture4 = pictureAt(table, 1200, 0, artwork::get(QStringLiteral("luckyballs")));
 
     // Pay column, top to bottom for 10 down to 2 hits.
     Panel3D** column[9] = {&SSPanel2, &SSPanel3, &SSPanel4, &SSPanel5, &SSPanel6,
@@ -137,33 +134,33 @@ void vostrel::buildControls() {
         *column[row] = p;
     }
 
-    coinsbet = pictureAt(table, 1100, 6360, pictures::betLabel());
-    RUBBER = pictureAt(table, 1020, 6840, pictures::eraseButton());
+    coinsbet = pictureAt(table, 1100, 6360, artwork::get(QStringLiteral("bet")));
+    RUBBER = pictureAt(table, 1020, 6840, artwork::get(QStringLiteral("erase")));
 
     const int betLefts[5] = {0, 3000, 4500, 6120, 7680};
     const int bets[5] = {0, 1, 2, 5, 10};
-    for (int i = 1; i <= 4; ++i) btnBET[i] = pictureAt(table, betLefts[i], 7020, pictures::betButton(bets[i]));
+    for (int i = 1; i <= 4; ++i) btnBET[i] = pictureAt(table, betLefts[i], 7020, artwork::get(QStringLiteral("bet%1").arg(bets[i])));
     const std::pair<int, int> plays[4] = {{1, 3000}, {3, 4560}, {5, 6120}, {10, 7680}};
     for (auto [n, left] : plays) {
-        PLAY[n] = pictureAt(table, left, 7500, pictures::playButton(n));
+        PLAY[n] = pictureAt(table, left, 7500, artwork::get(QStringLiteral("play%1").arg(n)));
         PLAY[n]->setFocusPolicy(Qt::StrongFocus);
     }
-    goodluck = pictureAt(table, 4440, 7260, pictures::goodLuckBanner());
+    goodluck = pictureAt(table, 4440, 7260, artwork::get(QStringLiteral("goodluck")));
     goodluck->hide();
 
-    coinsin = pictureAt(table, 10400, 100, pictures::coinsButton());
+    coinsin = pictureAt(table, 10400, 100, artwork::get(QStringLiteral("coins")));
     coinsin->setFocusPolicy(Qt::StrongFocus);
-    Picture5 = pictureAt(table, 10400, 1140, pictures::creditLabel());
+    Picture5 = pictureAt(table, 10400, 1140, artwork::get(QStringLiteral("credit")));
     credit = moneyPanel(10600, 1680, 1185, 405, QStringLiteral("credit"));
-    Picture6 = pictureAt(table, 10600, 2400, pictures::betLabel());
+    Picture6 = pictureAt(table, 10600, 2400, artwork::get(QStringLiteral("bet")));
     betpan = moneyPanel(10600, 2880, 660, 405, QString());
-    Picture7 = pictureAt(table, 10600, 3420, pictures::winLabel());
+    Picture7 = pictureAt(table, 10600, 3420, artwork::get(QStringLiteral("win")));
     winnings = moneyPanel(10600, 3960, 600, 405, QString());
-    extraback = pictureAt(table, 10380, 5100, pictures::extraBallsFrame());
+    extraback = pictureAt(table, 10380, 5100, artwork::get(QStringLiteral("extraframe")));
     extraback->hide();
-    extraballs = pictureAt(table, 10430, 5150, pictures::extraBallsButton());
+    extraballs = pictureAt(table, 10430, 5150, artwork::get(QStringLiteral("extraballs")));
     extraballs->hide();
-    AUTOSELECT = pictureAt(table, 10400, 6800, pictures::autoSelectButton());
+    AUTOSELECT = pictureAt(table, 10400, 6800, artwork::get(QStringLiteral("autoselect")));
 
     for (PictureBox* b : {RUBBER, coinsin, extraballs, AUTOSELECT, btnBET[1], btnBET[2], btnBET[3],
                           btnBET[4], PLAY[1], PLAY[3], PLAY[5], PLAY[10]})
@@ -178,6 +175,15 @@ void vostrel::buildMenus() {
     mnudetails = bar->addAction(QStringLiteral("Options"));
     mnuhelp = bar->addAction(QStringLiteral("&Help"));
     connect(mnuexit, &QAction::triggered, this, [this] { mnuexit_Click(); });
+}
+
+const QPixmap& vostrel::ImageList2(int index) {
+    // The flute boards are first needed by a PLAY click: drawn then, not at start-up.
+    static const int lit[5] = {0, 10, 1, 3, 5};
+    if (index < 1 || index > 4) index = 1;
+    if (imageList2_.empty()) imageList2_.resize(5);
+    if (imageList2_[index].isNull()) imageList2_[index] = pictures::fluteBoard(lit[index]);
+    return imageList2_[index];
 }
 
 Panel3D* vostrel::payPanelFor(int hits) const {

@@ -112,7 +112,7 @@ public:
 
     // image lists, pictures 1-based
     std::vector<QPixmap> ImageList1;  // [1..7] balls, 40 x 40
-    std::vector<QPixmap> ImageList2;  // [1..4] flute boards, 526 x 467
+    const QPixmap& ImageList2(int index);  // 1..4 flute boards, 526 x 467
 
     // The pay-column panel that shows `hits` (2..10), nullptr otherwise.
     Panel3D* payPanelFor(int hits) const;
@@ -132,6 +132,7 @@ private:
     static void printOnBall(PictureBox* b, int n);
     [[noreturn]] void endProgram();
 
+    std::vector<QPixmap> imageList2_;
     MODvostrel& mod_;
     Services svc_;
     // The record as it stood when the running PLAY click began; an exit during
