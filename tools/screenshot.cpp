@@ -1,10 +1,12 @@
 // Writes a picture of the main window as it opens, e.g. for the README:
 //   QT_QPA_PLATFORM=offscreen build/tools/vostrel_screenshot shot.png
+// With "play" after the file name it first plays PLAY 10 with ten picks.
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
 
 #include "platform/controls.h"
+#include "platform/random.h"
 #include "platform/testdoubles.h"
 #include "table/vostrel.h"
 
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
     vostrel::MemorySettingsStore store;
     store.put("player1", "currentplayer", "Demo");
     store.put("player1", "bank", "250");
-    vostrel::ScriptedRandom random({0.5});
+    vostrel::ClockRandom random;
     vostrel::RecordingPacer pacer;
     vostrel::RecordingMessageBox messages;
     vostrel::RecordingLinkOpener links;
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
     vostrel::MODvostrel mod;
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
     table.Form_Load();
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("play")) {
+        mod.record.reelSpeed = 60;
+        table.AUTOSELECT_Click();
+        table.btnBET_Click(2);
+        table.PLAY_Click(10);
+    }
     QApplication::processEvents();
     const bool ok = table.grab().save(QString::fromLocal8Bit(argv[1]));
     if (!ok) std::fprintf(stderr, "could not write %s\n", argv[1]);

@@ -1,6 +1,13 @@
 #include "platform/messagebox.h"
 
-#include <QMessageBox>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace vostrel {
 
@@ -12,13 +19,43 @@ QString messageLines(std::string_view text) {
 }
 
 void QtMessageBox::show(std::string_view text, MessageIcon icon, std::string_view title) {
-    QMessageBox::Icon qicon = QMessageBox::NoIcon;
-    if (icon == MessageIcon::Critical) qicon = QMessageBox::Critical;
-    if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
-    QMessageBox box(qicon, QString::fromUtf8(title.data(), qsizetype(title.size())),
-                    messageLines(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);  // game texts and names are never markup
+    // Our own box rather than QMessageBox: the game's texts are laid out line by
+    // line and must not be wrapped, and they are never markup.
+    QDialog box;
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+
+    auto* row = new QHBoxLayout;
+    if (icon != MessageIcon::None) {
+        const QStyle::StandardPixmap which =
+            icon == MessageIcon::Critical ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+        auto* picture = new QLabel;
+        picture->setObjectName(QStringLiteral("messageIcon"));
+        picture->setPixmap(box.style()->standardIcon(which).pixmap(32, 32));
+        picture->setAlignment(Qt::AlignTop);
+        row->addWidget(picture);
+    }
+    auto* label = new QLabel(messageLines(text));
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setFocus();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+
+    auto* column = new QVBoxLayout(&box);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    box.setProperty("messageIcon", int(icon));
     box.exec();
 }
 

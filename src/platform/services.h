@@ -49,6 +49,10 @@ public:
     virtual ~Pacer() = default;
     virtual void yield() = 0;        // let pending events (repaints, clicks) run once
     virtual void pause(int ms) = 0;  // block the thread
+    // One step of a falling ball: hands control to the event loop and makes the
+    // step last about `microseconds`. The pacer may leave out repaints the
+    // display would not show anyway.
+    virtual void step(int microseconds) = 0;
 };
 
 enum class MessageIcon { None, Critical, Information };

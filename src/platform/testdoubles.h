@@ -80,20 +80,32 @@ private:
 
 class RecordingPacer final : public Pacer {
 public:
-    struct Step {
-        bool isPause;
-        int ms;
+    enum class Kind { Yield, Pause, Step };
+    struct Call {
+        Kind kind;
+        int amount;  // ms of a pause, microseconds of a step
     };
     void yield() override {
-        steps.push_back({false, 0});
+        calls.push_back({Kind::Yield, 0});
         ++yields;
         if (onYield) onYield();
     }
     void pause(int ms) override {
-        steps.push_back({true, ms});
+        calls.push_back({Kind::Pause, ms});
         pausedMs += ms;
     }
-    std::vector<Step> steps;
+    // A step yields like yield(): the event loop gets its turn.
+    void step(int microseconds) override {
+        calls.push_back({Kind::Step, microseconds});
+        ++yields;
+        if (onYield) onYield();
+    }
+    int count(Kind k) const {
+        int n = 0;
+        for (const Call& c : calls) n += c.kind == k;
+        return n;
+    }
+    std::vector<Call> calls;
     int yields = 0;
     long long pausedMs = 0;
     std::function<void()> onYield;  // lets a test act "while the handler yields"

@@ -70,7 +70,7 @@ QFont fitFont(QFont f, const QString& sample, QSize box) {
     return f;
 }
 
-// Draws `text` so that its ink sits at `inkLeft`, centred on `centreY` or from `inkTop`.
+// Draws `text` so that its ink starts at (`inkLeft`, `inkTop`).
 void drawInk(QPainter& p, const QString& text, int inkLeft, int inkTop) {
     const QRect ink = QFontMetrics(p.font()).tightBoundingRect(text);
     p.drawText(QPoint(inkLeft - ink.left(), inkTop - ink.top()), text);

@@ -20,4 +20,10 @@ inline constexpr std::int16_t kWildBall = 81;  // 1..80 are the board's numbers
 // between plays.
 void picknums(std::int16_t (&drawn)[11][25], std::int16_t& wildRejects, RandomSource& random);
 
+// AUTO SELECT's draw of `count` distinct numbers from 1..80 into
+// spotNumbers(1..count), in drawn order: from a pool of k live numbers it takes
+// position r = whole part of (u * k + 1), and the last live number moves into
+// the place of the one taken. Positions above `count` are left as they are.
+void drawSpots(int count, RandomSource& random, std::int16_t (&spotNumbers)[11]);
+
 }  // namespace vostrel

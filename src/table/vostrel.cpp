@@ -1,6 +1,7 @@
 #include "table/vostrel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -34,7 +35,22 @@ vostrel::vostrel(MODvostrel& mod, Services services) : mod_(mod), svc_(services)
     extraballtimer.setInterval(100);
     buildControls();
     buildMenus();
+    connectHandlers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void vostrel::connectHandlers() {
+    for (int n = 1; n <= 80; ++n) connect(a[n], &PictureBox::clicked, this, [this, n] { a_Click(n); });
+    for (int i = 1; i <= 4; ++i) connect(btnBET[i], &PictureBox::clicked, this, [this, i] { btnBET_Click(i); });
+    for (int n : {1, 3, 5, 10}) connect(PLAY[n], &PictureBox::clicked, this, [this, n] { PLAY_Click(n); });
+    connect(AUTOSELECT, &PictureBox::clicked, this, [this] { AUTOSELECT_Click(); });
+    connect(RUBBER, &PictureBox::clicked, this, [this] { RUBBER_Click(); });
+    connect(coinsin, &PictureBox::clicked, this, [this] { coinsin_Click(); });
+    connect(extraballs, &PictureBox::clicked, this, [this] { extraballs_Click(); });
+    connect(&ballflash, &QTimer::timeout, this, [this] { ballflash_Timer(); });
+    connect(&extraballtimer, &QTimer::timeout, this, [this] { extraballtimer_Timer(); });
+    // Sees the table's clicks first (AUTO SELECT drops them) and the keys typed on COINS.
+    qApp->installEventFilter(this);
 }
 
 vostrel::~vostrel() = default;
@@ -174,7 +190,11 @@ void vostrel::buildMenus() {
     mnupay = bar->addAction(QStringLiteral("&Payout Schedule"));
     mnudetails = bar->addAction(QStringLiteral("Options"));
     mnuhelp = bar->addAction(QStringLiteral("&Help"));
+    connect(mnuabout, &QAction::triggered, this, [this] { mnuabout_Click(); });
     connect(mnuexit, &QAction::triggered, this, [this] { mnuexit_Click(); });
+    connect(mnupay, &QAction::triggered, this, [this] { mnupay_Click(); });
+    connect(mnudetails, &QAction::triggered, this, [this] { mnudetails_Click(); });
+    connect(mnuhelp, &QAction::triggered, this, [this] { mnuhelp_Click(); });
 }
 
 const QPixmap& vostrel::ImageList2(int index) {

@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/services.h"
+#include "players/tablelink.h"
 #include "shared/modstate.h"
 
 class QAction;
@@ -25,7 +26,7 @@ struct Services {
     ProgramEnd& end;
 };
 
-class vostrel : public QMainWindow {
+class vostrel : public QMainWindow, public TableLink {
     Q_OBJECT
 public:
     vostrel(MODvostrel& mod, Services services);
@@ -36,6 +37,36 @@ public:
     // A close request (close box) and the menu "&Exit" end the program at once.
     void Form_QueryUnload();
     void mnuexit_Click();
+
+    // ---- choosing the play ----------------------------------------------------------
+    void payoutpanels();
+    void a_Click(int n);
+    void AUTOSELECT_Click();
+    void RUBBER_Click();
+    void btnBET_Click(int index);
+    void coinsin_Click();
+    void coinsin_KeyPress(std::int16_t keyAscii);
+
+    // ---- menus -----------------------------------------------------------------------
+    void mnuabout_Click();
+    void mnupay_Click();
+    void mnudetails_Click();
+    void mnuhelp_Click();
+    static const char* const kHelpLines[17];
+
+    // ---- what the side windows may do to the table ----------------------------------
+    void setTableCaption(const QString& caption) override;
+    void setCreditCaption(const QString& caption) override;
+    void setTableEnabled(bool enabled) override;
+    void showTable() override;
+    bool tableVisible() const override;
+
+    // ---- the play ---------------------------------------------------------------------
+    void PLAY_Click(int Index);
+    void picknums();
+    void extraballtimer_Timer();
+    void extraballs_Click();
+    void ballflash_Timer();
 
     // ---- table state -------------------------------------------------------------
     std::int16_t spots = 0;
@@ -131,8 +162,24 @@ private:
     // Prints n on a ball by the one rule: offset by the number, y 80 twips.
     static void printOnBall(PictureBox* b, int n);
     [[noreturn]] void endProgram();
+    void connectHandlers();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    PictureBox* dropballAt(int index) const;
+    bool isSpot(int n) const;
+    void showLuckyBalls();
+    // One numbered ball of flute f falling to its landing height, its number
+    // printed at every step; `stepMicros` is the time of a step.
+    void numberedFall(int f, PictureBox* b, int n, int stepTwips, int stepMicros);
+    void land(int f, int n);
+    void drawAnimation();
+    void settleMainDraw();
+    void dropextraballs(int f);
+    void showGameButtons();
+    void hideGameButtons();
 
     std::vector<QPixmap> imageList2_;
+    bool holdTableInput_ = false;  // AUTO SELECT: clicks on the table are dropped
     MODvostrel& mod_;
     Services svc_;
     // The record as it stood when the running PLAY click began; an exit during

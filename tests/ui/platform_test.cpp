@@ -1,6 +1,7 @@
 #include <QtTest>
 
-#include <QMessageBox>
+#include <QDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,24 +57,31 @@ private slots:
         QCOMPARE(messageLines("error to x\r\n\r\n5"), QString("error to x\n\n5"));
     }
 
-    void messageBoxShowsPlainTextModally() {
+    void messageBoxShowsPlainUnwrappedLinesModally() {
         QString seenText, seenTitle;
-        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-        Qt::TextFormat seenFormat = Qt::AutoText;
+        int seenIcon = -1;
+        bool wraps = true, plain = false, modal = false;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            seenText = box->text();
+            auto* label = box->findChild<QLabel*>("messageText");
+            QVERIFY(label);
+            seenText = label->text();
+            wraps = label->wordWrap();
+            plain = label->textFormat() == Qt::PlainText;
             seenTitle = box->windowTitle();
-            seenIcon = box->icon();
-            seenFormat = box->textFormat();
-            box->accept();
+            seenIcon = box->property("messageIcon").toInt();
+            modal = box->isModal();
+            QTest::keyClick(box, Qt::Key_Return);  // OK is the default button
         });
-        QtMessageBox().show("<b>one</b>\rtwo", MessageIcon::Critical, "");
-        QCOMPARE(seenText, QString("<b>one</b>\ntwo"));
+        const std::string longLine(150, 'x');
+        QtMessageBox().show("<b>one</b>\rtwo\r\n" + longLine, MessageIcon::Critical, "");
+        QCOMPARE(seenText, QString("<b>one</b>\ntwo\n") + QString::fromStdString(longLine));
+        QVERIFY(!wraps);
+        QVERIFY(plain);
+        QVERIFY(modal);
         QCOMPARE(seenTitle, QString());
-        QCOMPARE(seenIcon, QMessageBox::Critical);
-        QCOMPARE(seenFormat, Qt::PlainText);
+        QCOMPARE(seenIcon, int(MessageIcon::Critical));
     }
 
     void linkThatCannotBeHandedOverGivesZero() {

@@ -1,0 +1,156 @@
+#include "sidewindows/aboutvostrel.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "platform/controls.h"
+#include "platform/controls3d.h"
+#include "players/tablelink.h"
+#include "sidewindows/url.h"
+#include "table/pictures.h"
+
+namespace vostrel {
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("slot_vostrel");
+const QColor kBackground(0x80, 0x80, 0xFF);  // light violet blue
+
+// Client area as drawn up; the About item shortens the outer height afterwards.
+constexpr int kLeft = 2340, kTop = 1935, kWidth = 5730, kHeight = 3855;
+
+QLabel* label(QWidget* parent, const QRect& twips, const QString& text, const QFont& font, const QColor& color) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(twips);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+}  // namespace
+
+QPointer<aboutvostrel> aboutvostrel::instance_;
+
+aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& messages)
+    : QWidget(nullptr), table_(table), links_(links), messages_(messages) {
+    // No owner: disabling the table must not disable the box as well.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Slot_Vostrel"));
+    setWindowIcon(pictures::appIcon());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    setPalette(pal);
+    setGeometry(px(kLeft), px(kTop), px(kWidth), px(kHeight));
+    setFixedSize(px(kWidth), px(kHeight));
+
+    picIcon = new PictureBox(this);
+    picIcon->setBackColor(kBackground);
+    picIcon->setPicture(pictures::iconPicture(32));
+    picIcon->move(px(60), px(120));
+
+    const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);
+    const QFont timesBold = designFont(QStringLiteral("Times New Roman"), 12, true);
+    lblTitle = label(this, twipsRect(840, 120, 3465, 825),
+                     QStringLiteral("Slot_Vostrel  v6\nMade by the Marvet studio"), times,
+                     Qt::black);
+    lblTitle->setWordWrap(true);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdok = new QPushButton(QStringLiteral("OK"), this);
+    cmdok->setGeometry(twipsRect(4320, 360, 1260, 345));
+    cmdok->setDefault(true);
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+
+    Label2 = label(this, twipsRect(180, 960, 2175, 375), QStringLiteral("See More Slots At :-"), timesBold,
+                   QColor(0x00, 0x00, 0xFF));
+
+    cmdtallow = new Command3D(this);
+    cmdtallow->setGeometry(twipsRect(2400, 960, 2715, 333));
+    cmdtallow->setCaption(QStringLiteral("Tallow-Slots"));
+    cmdtallow->setFont(timesBold);
+    cmdtallow->setForeColor(QColor(0xFF, 0x00, 0x00));
+    connect(cmdtallow, &Command3D::clicked, this, [this] { cmdtallow_Click(); });
+
+    setTabOrder(cmdok, cmdtallow);
+    cmdok->setFocus();
+}
+
+aboutvostrel* aboutvostrel::instance() { return instance_.data(); }
+
+aboutvostrel* aboutvostrel::open(TableLink& table, LinkOpener& links, MessageBox& messages) {
+    if (!instance_) {
+        instance_ = new aboutvostrel(table, links, messages);
+        instance_->Form_Load();
+    }
+    aboutvostrel* box = instance_;
+    box->show();
+    box->raise();
+    box->activateWindow();
+    box->cmdok->setFocus();
+    box->lblTitle->setVisible(true);
+    box->setOuterHeightTwips(1845);
+    return box;
+}
+
+void aboutvostrel::Form_Load() { setWindowTitle(QStringLiteral("About ") + kAppTitle); }
+
+void aboutvostrel::setOuterHeightTwips(int twips) {
+    const int frame = frameGeometry().height() - geometry().height();
+    setFixedHeight(px(twips) - frame);
+}
+
+void aboutvostrel::cmdok_Click() {
+    TableLink& table = table_;  // the box is on its way out after close()
+    close();
+    table.setTableEnabled(true);
+}
+
+void aboutvostrel::Form_QueryUnload() {
+    if (!unloaded_) {
+        unloaded_ = true;
+        if (instance_ == this) instance_ = nullptr;
+        hide();
+        deleteLater();
+    }
+    table_.setTableEnabled(true);
+}
+
+void aboutvostrel::cmdtallow_Click() { url::ExecuteLink(VOSTREL_MAKER_URL, links_, messages_); }
+
+void aboutvostrel::keyPressEvent(QKeyEvent* e) {
+    // Enter and Esc both mean OK, wherever the focus is.
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        cmdok->click();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void aboutvostrel::closeEvent(QCloseEvent* e) {
+    e->accept();
+    Form_QueryUnload();
+}
+
+void aboutvostrel::paintEvent(QPaintEvent*) {
+    // The two rules below the title, out of sight while the box is cut short.
+    QPainter p(this);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(px(105), px(2460), px(5654), px(2460));
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    p.drawLine(px(90), px(2445), px(5654), px(2445));
+}
+
+}  // namespace vostrel

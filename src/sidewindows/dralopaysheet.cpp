@@ -1,0 +1,81 @@
+#include "sidewindows/dralopaysheet.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/controls.h"
+#include "platform/controls3d.h"
+#include "sidewindows/paysheetpicture.h"
+#include "table/pictures.h"
+
+namespace vostrel {
+
+QPointer<dralopaysheet> dralopaysheet::instance_;
+
+int centredOffset(int screenTwips, int windowTwips) {
+    // C++ division truncates toward zero, which is the rule the placement wants.
+    return (screenTwips - windowTwips) / 2;
+}
+
+dralopaysheet::dralopaysheet() : QWidget(nullptr) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Payout  Schedule "));
+    setWindowIcon(pictures::appIcon());
+    setFixedSize(px(9180), px(6195));
+    picture_ = paySheetPicture();
+
+    SSCommand1 = new Command3D(this);
+    SSCommand1->setGeometry(twipsRect(2100, 3270, 2205, 435));
+    SSCommand1->setCaption(QStringLiteral("close pay sheet"));
+    SSCommand1->setFont(designFont(QStringLiteral("Comic Sans MS"), 9.75, true));
+    SSCommand1->setForeColor(QColor(0x00, 0x00, 0xFF));
+    connect(SSCommand1, &Command3D::clicked, this, [this] { SSCommand1_Click(); });
+    SSCommand1->setFocus();
+}
+
+dralopaysheet* dralopaysheet::instance() { return instance_.data(); }
+
+dralopaysheet* dralopaysheet::showPaySheet() {
+    if (instance_) {
+        instance_->show();
+        instance_->raise();
+        instance_->activateWindow();
+        return instance_;
+    }
+    instance_ = new dralopaysheet;
+    instance_->winId();  // a native window knows its frame, which the centring counts in
+    instance_->Form_Load();
+    instance_->show();
+    instance_->SSCommand1->setFocus();
+    return instance_;
+}
+
+void dralopaysheet::Form_Load() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;  // keep whatever position the window would have had
+    const QSize s = screen->geometry().size() * kTwipsPerPixel;
+    const QSize w = frameGeometry().size() * kTwipsPerPixel;
+    const int left = centredOffset(s.width(), w.width());
+    const int top = centredOffset(s.height(), w.height());
+    move(px(left), px(top));
+}
+
+void dralopaysheet::SSCommand1_Click() { close(); }
+
+void dralopaysheet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    p.drawPixmap(0, 0, picture_);
+}
+
+void dralopaysheet::closeEvent(QCloseEvent* e) {
+    // Forget it first: an opening from now on builds a new, centred window.
+    if (instance_ == this) instance_ = nullptr;
+    e->accept();
+    deleteLater();
+}
+
+}  // namespace vostrel

@@ -1,0 +1,180 @@
+// Everything the player does before PLAY: the pay column, marking spots,
+// AUTO SELECT, ERASE, the bet buttons and COINS.
+#include <QEvent>
+#include <QKeyEvent>
+
+#include "table/paytable.h"
+#include "table/predraw.h"
+#include "table/vostrel.h"
+
+namespace vostrel {
+
+namespace {
+const QColor kYellow(0xFF, 0xFF, 0x00);
+}
+
+void vostrel::payoutpanels() {
+    for (Panel3D* p : {SSPanel1, SSPanel6, SSPanel5, SSPanel4, SSPanel3, SSPanel2, SSPanel7, SSPanel8,
+                       SSPanel9}) {
+        p->setCaption(QString());
+        p->setForeColor(kYellow);
+    }
+    if (spots < kMinSpots || spots > kMaxSpots) return;
+    suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+    LineControl* const stops[6] = {nullptr, nullptr, stop2, stop3, stop4, stop5};
+    stops[stopLineOf(spots)]->show();
+    const int lowest = lowestPayingCount(spots);
+    if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
+    for (int h = lowest; h <= spots; ++h)
+        payPanelFor(h)->setCaption(QString::number(std::int32_t{betPerFlute} * *multiplier(spots, h)));
+}
+
+void vostrel::a_Click(int n) {
+    if (n < 1 || n > 80) return;
+    if (mod_.record.bank <= 0) {
+        svc_.messages.show("YOU HAVE NO CREDIT...PLEASE INSERT SOME COINS\r CLICK ON COINS BUTTON",
+                           MessageIcon::Critical, "");
+        return;
+    }
+    if (isMarked[n] == 1) {
+        // Unmark, silently; the remaining picks keep their marking order.
+        a[n]->setPicture(ImageList1[1], 1);
+        a[n]->setForeColor(Qt::black);
+        printOnBall(a[n], n);
+        for (int i = 1; i <= spots; ++i) ball[i]->hide();
+        for (int i = 1; i <= spots; ++i)
+            if (spotNumbers[i] == n) spotNumbers[i] = 0;
+        int kept = 0;
+        for (int i = 1; i <= spots; ++i)
+            if (spotNumbers[i] != 0) spotNumbers[++kept] = spotNumbers[i];
+        --spots;
+        for (int i = 1; i <= spots; ++i) {
+            ball[i]->setPicture(ImageList1[1], 1);
+            ball[i]->show();
+            printOnBall(ball[i], spotNumbers[i]);
+        }
+        isMarked[n] = 0;
+        payoutpanels();
+        return;
+    }
+    if (spots >= 10) return;  // an eleventh mark is ignored
+    playSound(108);
+    isMarked[n] = 1;
+    ++spots;
+    spotNumbers[spots] = static_cast<std::int16_t>(n);
+    a[n]->setPicture(ImageList1[2], 2);
+    a[n]->setForeColor(kYellow);
+    printOnBall(a[n], n);
+    ball[spots]->show();
+    ball[spots]->setPicture(ImageList1[1], 1);
+    printOnBall(ball[spots], n);
+    payoutpanels();
+}
+
+void vostrel::AUTOSELECT_Click() {
+    // Its yields repaint the board, but a click on the table meanwhile would
+    // act on half-replaced picks: such clicks are dropped until it is done.
+    const bool outerHold = holdTableInput_;
+    holdTableInput_ = true;
+    struct Release {
+        bool& flag;
+        bool old;
+        ~Release() { flag = old; }
+    } release{holdTableInput_, outerHold};
+
+    playSound(102);
+    if (spots < kMinSpots) spots = 10;
+    const int count = spots;
+    for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
+    for (int n = 1; n <= 80; ++n)
+        for (int j = 1; j <= count; ++j)
+            if (spotNumbers[j] == n) {
+                a[n]->setPicture(ImageList1[1], 1);
+                svc_.pacer.yield();
+                a[n]->setForeColor(Qt::black);
+                printOnBall(a[n], n);
+                svc_.pacer.yield();
+            }
+    drawSpots(count, svc_.random, spotNumbers);
+    for (int i = 1; i <= count; ++i) {
+        const int n = spotNumbers[i];
+        a[n]->setPicture(ImageList1[2], 2);
+        a[n]->setForeColor(kYellow);
+        printOnBall(a[n], n);
+        isMarked[n] = 1;
+        ball[i]->show();
+        ball[i]->setPicture(ImageList1[1], 1);
+        printOnBall(ball[i], n);
+    }
+    svc_.pacer.yield();
+    payoutpanels();
+}
+
+void vostrel::RUBBER_Click() {
+    playSound(102);
+    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
+    for (Panel3D* p : {SSPanel1, SSPanel6, SSPanel5, SSPanel4, SSPanel3, SSPanel2, SSPanel7, SSPanel8,
+                       SSPanel9})
+        p->setCaption(QString());  // colours stay until the pay column is next filled
+    ballplay->hide();
+    for (int n = 1; n <= 80; ++n)
+        for (int j = 1; j <= 10; ++j)
+            if (spotNumbers[j] == n) {
+                a[n]->setPicture(ImageList1[1], 1);
+                a[n]->setForeColor(Qt::black);
+                printOnBall(a[n], n);
+            }
+    spots = 0;
+    for (int j = 1; j <= 10; ++j) {
+        ball[j]->hide();
+        spotNumbers[j] = 0;
+    }
+    for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
+}
+
+void vostrel::btnBET_Click(int index) {
+    static const std::int16_t bets[5] = {0, 1, 2, 5, 10};
+    if (index < 1 || index > 4) return;
+    betPerFlute = bets[index];
+    coinsbet->setPicture(btnBET[index]->picture());
+    payoutpanels();
+    totalBet = static_cast<std::int16_t>(betPerFlute * flutesPlayed);
+    betpan->setCaption(totalBet < 1 ? QString() : QString::number(totalBet));
+}
+
+void vostrel::coinsin_Click() {
+    if (mod_.gameInProgress == 1) return;
+    playSound(103);
+    addChecked(mod_.record.bank, 5);
+    addChecked(mod_.record.amountInvested, 5);
+    credit->setCaption(QString::number(mod_.record.bank));
+}
+
+void vostrel::coinsin_KeyPress(std::int16_t keyAscii) {
+    // The keyboard inserts no coins.
+    if (keyAscii > 0) return;
+}
+
+bool vostrel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (holdTableInput_ && watched->isWidgetType() &&
+            table->isAncestorOf(static_cast<QWidget*>(watched)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    if (watched == coinsin && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        coinsin_KeyPress(text.isEmpty() ? std::int16_t{0} : static_cast<std::int16_t>(text.at(0).unicode()));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace vostrel

@@ -1,0 +1,247 @@
+#include <QtTest>
+
+#include "tablefixture.h"
+
+using namespace vostrel;
+using vostrel::test::Table;
+
+namespace {
+std::vector<int> upTo(int n) {
+    std::vector<int> v;
+    for (int i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+// Flute numbers in falling order: these main-draw numbers, padded to 20 with
+// misses, then the three extra balls.
+std::vector<int> flute(std::vector<int> main, std::vector<int> extra) {
+    for (int n = 80; main.size() < 20; --n) main.push_back(n);
+    main.insert(main.end(), extra.begin(), extra.end());
+    return main;
+}
+QList<int> yellowLucky(vostrel::vostrel& w) {
+    QList<int> n;
+    for (int i = 1; i <= 10; ++i)
+        if (!w.ball[i]->isHidden() && w.ball[i]->pictureIndex() == 4) n << w.spotNumbers[i];
+    return n;
+}
+}  // namespace
+
+class ExtraBallsTest : public QObject {
+    Q_OBJECT
+
+    void offer(Table& t, std::initializer_list<int> spots, std::vector<std::vector<int>> flutes, int play = 10,
+               int bet = 1) {
+        t.mark(spots);
+        t.w->btnBET_Click(bet);
+        t.drawNext(std::move(flutes));
+        t.w->PLAY_Click(play);
+        QCOMPARE(int(t.mod.gameInProgress), 1);
+        t.sound.calls.clear();
+        t.forgetPacing();
+    }
+
+private slots:
+    void blinkCarriesItsPhaseAcrossOffers() {
+        Table t;
+        t.w->extraballtimer_Timer();
+        QVERIFY(!t.w->extraback->isHidden());
+        t.w->extraballtimer_Timer();
+        QVERIFY(t.w->extraback->isHidden());
+        t.w->extraballtimer_Timer();  // this offer ends with the frame shown, counter 1
+        QCOMPARE(int(t.w->extraBlinkTick), 1);
+        t.w->extraback->hide();
+        t.w->extraballtimer_Timer();  // the next offer's first tick hides it
+        QVERIFY(t.w->extraback->isHidden());
+        QCOMPARE(int(t.w->extraBlinkTick), 0);
+    }
+
+    void missingSpotsLightYellowThenTheBallsDrop() {
+        Table t;
+        // 5 spots, band 4: flute 2 misses 5, flute 1 is not marked
+        offer(t, {1, 2, 3, 4, 5}, {flute({}, {}), flute({1, 2, 3, 4}, {60, 5, 61})});
+        QList<QList<int>> litAtYields;
+        t.pacer.onYield = [&] {
+            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Yield) litAtYields << yellowLucky(*t.w);
+        };
+        QList<int> nohitTops;
+        auto watch = t.pacer.onYield;
+        t.pacer.onYield = [&, watch] {
+            watch();
+            if (!t.w->nohit->isHidden()) nohitTops << t.w->nohit->y();
+        };
+        t.w->extraballs_Click();
+        QVERIFY(litAtYields.contains(QList<int>{5}));
+        for (const auto& lit : litAtYields) QVERIFY(lit.isEmpty() || lit == QList<int>{5});
+        QCOMPARE(t.soundIds(), (std::vector<int>{111, 107, 106, 105}));
+        QVERIFY(t.sound.calls[1].loop);
+        QCOMPARE(int(t.w->fluteHits[2]), 5);
+        // Both misses fell the whole way and vanished where they would have rested.
+        QCOMPARE(nohitTops, (QList<int>{px(6240 - 600 * 4), px(6240 - 600 * 5)}));
+        const int steps = t.pacer.count(RecordingPacer::Kind::Step);
+        QCOMPARE(steps, (6240 - 600 * 4 - 240 + 1) + (6240 - 600 * 4 - 240 + 1) + (6240 - 600 * 5 - 240 + 1));
+        QCOMPARE(t.pacer.pausedMs, 2 + 400 + 2 + 2);
+        // Flute 2 reached all 5 spots: the top prize, settled with the whole play.
+        QCOMPARE(t.w->winnings->caption(), QString("100"));
+        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(t.w->ballflash.isActive());
+        QVERIFY(!t.w->PLAY[1]->isHidden());
+        QVERIFY(t.w->goodluck->isHidden());
+    }
+
+    void wildExtraBallAlwaysLandsAndDoubles() {
+        Table t;
+        t.w->wildRejects = 7;
+        offer(t, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {flute(upTo(7), {81, 8, 70})}, 10, 2);
+        const int stepsBefore = t.pacer.count(RecordingPacer::Kind::Step);
+        t.w->extraballs_Click();
+        QCOMPARE(int(t.w->fluteHits[1]), 9);
+        const int wild = t.w->stackBall[1][8];
+        QCOMPARE(int(t.w->stackNumber[1][8]), 81);
+        QCOMPARE(t.w->dropball[wild]->pictureIndex(), 3);
+        QCOMPARE(t.w->dropball[wild]->y(), px(6240 - 600 * 7));
+        // 7 hits + WILD + 8: 9 hits of 10 spots, 1200 x 2, doubled by the WILD
+        QCOMPARE(t.w->winnings->caption(), QString("4800"));
+        QCOMPARE(int(t.w->fluteWild[1]), 0);
+        QVERIFY(t.pacer.count(RecordingPacer::Kind::Step) > stepsBefore);
+        const auto ids = t.soundIds();
+        QCOMPARE(std::count(ids.begin(), ids.end(), 106), 2);
+    }
+
+    void settlementFigures_data() {
+        QTest::addColumn<QList<int>>("main");
+        QTest::addColumn<QList<int>>("extra");
+        QTest::addColumn<int>("won");
+        QTest::newRow("7 hits and 2 more") << QList<int>{1, 2, 3, 4, 5, 6, 7} << QList<int>{8, 70, 9} << 2400;
+        QTest::newRow("6 hits and no catch") << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{70, 71, 72} << 24;
+    }
+    void settlementFigures() {
+        QFETCH(QList<int>, main);
+        QFETCH(QList<int>, extra);
+        QFETCH(int, won);
+        Table t;
+        // flute 1 in the band; flute 2 all ten spots in the main draw, paid there only
+        offer(t, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+              {flute({main.begin(), main.end()}, {extra.begin(), extra.end()}), flute(upTo(10), {})}, 3, 2);
+        const int bankBefore = t.mod.record.bank;
+        QCOMPARE(t.w->winnings->caption(), QString("20000"));
+        t.mod.record.totalWon = 5;
+        t.w->extraballs_Click();
+        QCOMPARE(t.w->winnings->caption(), QString::number(20000 + won));
+        QCOMPARE(t.mod.record.bank, bankBefore + 20000 + won);
+        QCOMPARE(t.mod.record.totalWon, 5 + 20000 + won);
+        QCOMPARE(t.w->credit->caption(), QString::number(bankBefore + 20000 + won));
+    }
+
+    void nothingWonStillWritesTheWinningsPanel() {
+        Table t;
+        offer(t, {1, 2, 3, 4, 5}, {flute({1, 2, 3, 4}, {70, 71, 72})}, 1);
+        t.w->extraballs_Click();
+        QCOMPARE(t.w->winnings->caption(), QString("18"));  // the band prize of 4 hits stays
+        Table u;
+        u.mark({1, 2, 3, 4, 5});
+        u.w->fluteExtra[1] = 1;
+        u.w->fluteHits[1] = 2;  // outside band and top: nothing to pay
+        u.w->fluteTop.assign(11, 6240);
+        u.w->extraballs_Click();
+        QCOMPARE(u.w->winnings->caption(), QString("0"));
+    }
+
+    void winFlashCycle_data() {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<int>("firstShow");  // tick of the first show pass, 0: none before the hide
+        QTest::addColumn<int>("firstHide");
+        QTest::newRow("from 0") << 0 << 6 << 3;
+        QTest::newRow("from 4") << 4 << 2 << 5;
+    }
+    void winFlashCycle() {
+        QFETCH(int, counter);
+        QFETCH(int, firstShow);
+        QFETCH(int, firstHide);
+        Table t;
+        t.mark({1, 2, 3});
+        t.drawNext({{7, 1, 2}, {1}});
+        t.w->PLAY_Click(10);
+        PictureBox* b = t.w->dropball[t.w->stackBall[1][2]];
+        PictureBox* loser = t.w->dropball[t.w->stackBall[2][1]];
+        t.w->winFlashTick = std::int16_t(counter);
+        int hiddenAt = 0, shownAt = 0, printsAfterYield = 0;
+        t.pacer.onYield = [&] { printsAfterYield += b->hasPrint() ? 0 : 1; };
+        for (int tick = 1; tick <= 8; ++tick) {
+            const bool wasHidden = b->isHidden();
+            t.w->ballflash_Timer();
+            if (!wasHidden && b->isHidden() && !hiddenAt) hiddenAt = tick;
+            if (tick == firstShow && !shownAt) shownAt = tick;
+            QVERIFY(!loser->isHidden());  // one hit of 3 spots does not pay
+        }
+        QCOMPARE(hiddenAt, firstHide);
+        QCOMPARE(shownAt, firstShow);
+        QVERIFY(printsAfterYield >= 1);  // shown first, number printed after the yield
+        QVERIFY(!b->isHidden());
+        QCOMPARE(b->printedText(), QString(" 2"));
+        QCOMPARE(b->printedAt(), QPoint(100, 80));
+    }
+
+    void winningFlutes_data() {
+        QTest::addColumn<int>("spots");
+        QTest::addColumn<QList<int>>("blinking");  // hit counts 0..spots+1 that blink
+        QTest::newRow("3") << 3 << QList<int>{2, 3, 4};
+        QTest::newRow("4") << 4 << QList<int>{3, 4, 5};
+        QTest::newRow("6") << 6 << QList<int>{4, 5, 6, 7};
+        QTest::newRow("7") << 7 << QList<int>{4, 5, 6, 7, 8};
+        QTest::newRow("10") << 10 << QList<int>{5, 6, 7, 8, 9, 10, 11};
+    }
+    void winningFlutes() {
+        QFETCH(int, spots);
+        QFETCH(QList<int>, blinking);
+        Table t;
+        t.w->spots = std::int16_t(spots);
+        for (int hits = 0; hits <= spots + 1; ++hits) {
+            t.w->fluteHits[1] = std::int16_t(hits);
+            for (int p = 1; p <= 11; ++p) {
+                if (p <= 10) t.w->stackBall[1][p] = std::int16_t(p);
+                t.w->dropball[p]->show();
+            }
+            t.w->winFlashTick = 2;
+            t.w->ballflash_Timer();
+            for (int p = 1; p <= std::min(hits, 10); ++p)
+                QCOMPARE(t.w->dropball[p]->isHidden(), bool(blinking.contains(hits)));
+            QVERIFY(!t.w->dropball[11]->isHidden());  // no stack entry past the tenth
+        }
+    }
+
+    void unplayedFlutesNeverBlinkAndRefusedPlayLeavesBallsHidden() {
+        Table t;
+        t.mark({1, 2, 3}, 10);
+        t.drawNext({{}, {}, {}, {}, {}, {}, {1, 2, 3}});
+        t.w->PLAY_Click(3);
+        PictureBox* seventh = t.w->dropball[t.w->stackBall[7][1]];
+        QCOMPARE(int(t.w->fluteHits[7]), 0);
+        for (int i = 0; i < 12; ++i) {
+            t.w->ballflash_Timer();
+            QVERIFY(!seventh->isHidden());
+        }
+        // A winning flute hidden by the flash stays hidden after a refused PLAY.
+        Table u;
+        u.mark({1, 2, 3}, 1);
+        u.drawNext({{1, 2}});
+        u.w->PLAY_Click(1);
+        PictureBox* b = u.w->dropball[u.w->stackBall[1][1]];
+        for (int i = 0; i < 3; ++i) u.w->ballflash_Timer();
+        QVERIFY(b->isHidden());
+        u.mod.record.bank = 0;
+        u.w->PLAY_Click(10);
+        QCOMPARE(u.messages.boxes.size(), 1u);
+        QVERIFY(!u.w->ballflash.isActive());
+        QVERIFY(b->isHidden());
+    }
+
+    void flashCounterSaturates() {
+        Table t;
+        t.w->winFlashTick = 32767;
+        t.w->ballflash_Timer();
+        QCOMPARE(int(t.w->winFlashTick), 32767);
+    }
+};
+
+QTEST_MAIN(ExtraBallsTest)
+#include "extraballs_test.moc"

@@ -1,0 +1,482 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "platform/controls.h"
+#include "platform/controls3d.h"
+#include "platform/testdoubles.h"
+#include "players/frmvostreloptions.h"
+#include "players/records.h"
+#include "players/tablelink.h"
+
+using namespace vostrel;
+
+namespace {
+
+// What the options window did to the table.
+struct FakeTable final : TableLink {
+    void setTableCaption(const QString& c) override { caption = c; }
+    void setCreditCaption(const QString& c) override { credit = c; }
+    void setTableEnabled(bool e) override { enabled = e; }
+    void showTable() override { ++shows; }
+    bool tableVisible() const override { return true; }
+    QString caption = QStringLiteral("(untouched)");
+    QString credit = QStringLiteral("(untouched)");
+    bool enabled = false;  // the opener disables the table
+    int shows = 0;
+};
+
+struct Slot {
+    const char* name = nullptr;  // nullptr: key missing
+    int bank = 0, invested = 0, wagered = 0, won = 0, games = 0, speed = 0;
+};
+
+// The options window over doubles; the test fills the store and opens it.
+struct Options {
+    MemorySettingsStore store;
+    RecordingMessageBox messages;
+    RecordingPacer pacer;
+    FakeTable table;
+    MODvostrel mod;
+    QPointer<frmvostreloptions> w;
+
+    void put(int n, const Slot& s) {
+        const std::string sec = slotSection(n);
+        if (s.name) store.put(sec, "currentplayer", s.name);
+        store.put(sec, "bank", std::to_string(s.bank));
+        store.put(sec, "amountinvested", std::to_string(s.invested));
+        store.put(sec, "wager", std::to_string(s.wagered));
+        store.put(sec, "total", std::to_string(s.won));
+        store.put(sec, "games", std::to_string(s.games));
+        store.put(sec, "reelspeed", std::to_string(s.speed));
+    }
+    // As the start-up leaves it: slot 1 in play.
+    void startWithSlot1() {
+        loadslot(mod, store, 1);
+        if (mod.record.reelSpeed < 1) mod.record.reelSpeed = 1;
+    }
+    frmvostreloptions* open() {
+        w = new frmvostreloptions(mod, store, messages, pacer, table);
+        w->Form_Load();
+        return w;
+    }
+    QString stored(int n, const char* key) {
+        return QString::fromStdString(store.get(slotSection(n), key).value_or("(missing)"));
+    }
+    QStringList statLabels() const {
+        return {w->lblgames->text(),   w->lblwager->text(),    w->lbltotalwon->text(),
+                w->lblwinlose->text(), w->lblreturned->text(), w->lblinvested->text()};
+    }
+    int selectedSpeed() const {
+        for (int k = 0; k < 5; ++k)
+            if (w->setspeed[std::size_t(k)]->value()) return k;
+        return -1;
+    }
+    void enterName(const QString& text) {
+        QTest::keyClicks(w->player1, text);
+        QTest::keyClick(w->player1, Qt::Key_Return);
+    }
+    static void release() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~Options() { delete w.data(); }
+};
+
+QString b(int n) { return QString(n, ' '); }
+
+// Columns of `img` inside `inner` holding anything but the colour at inner's corner.
+int inkColumns(const QImage& img, const QRect& inner) {
+    const QRgb ground = img.pixel(inner.topLeft());
+    int columns = 0;
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            if (img.pixel(x, y) != ground) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void openingOnAnEmptyStore() {
+        Options o;
+        o.startWithSlot1();
+        o.open();
+        for (int i = 1; i <= 6; ++i) QCOMPARE(o.w->machine[std::size_t(i)]->caption(), QString("Vacant"));
+        QVERIFY(o.w->machine[1]->value());
+        QCOMPARE(o.w->lblcurrentplayer->text(), "Current Player" + b(4));
+        QCOMPARE(o.statLabels(), QStringList({"Games Played" + b(6), "Total Wagered" + b(5), "Total Won" + b(6),
+                                              "Winning/Losing" + b(5), "Returned To Player" + b(5),
+                                              "Total Invested" + b(6)}));
+        QCOMPARE(o.selectedSpeed(), -1);  // the repaired speed 1 is none of the five
+        QCOMPARE(o.w->speedlab->text(), QString());
+        QCOMPARE(o.w->Btndeletedetails->caption(), QString("Delete Currentplayer  () Details"));
+        QCOMPARE(o.w->windowTitle(), QString("Vostrel Options"));
+        QCOMPARE(o.table.caption, "Current Player" + b(7));
+        QCOMPARE(o.table.credit, QString("0"));
+        QVERIFY(o.w->isVisible());
+        QVERIFY(!o.w->parentWidget());
+        QVERIFY(!o.table.enabled);  // stays as the opener left it
+        QCOMPARE(o.pacer.yields, 1);
+    }
+
+    void openingSavesTheRecordInPlayFirst() {
+        Options o;
+        o.put(2, {"old", 10, 10, 0, 0, 0, 60});
+        o.mod.currentSlot = std::to_string(2);
+        const PlayerRecord played{70, 100, 40, 10, 4, 30, "ann"};  // what was played since
+        o.mod.record = played;
+        o.open();
+        const std::vector<std::string> order = {"reelspeed", "amountinvested", "wager", "total",
+                                                "bank",      "games",          "currentplayer"};
+        QVERIFY(o.store.writes.size() >= order.size());
+        QVERIFY(std::equal(order.begin(), order.end(), o.store.writes.begin()));
+        QCOMPARE(o.stored(2, "bank"), QString("70"));
+        QCOMPARE(o.stored(2, "currentplayer"), QString("ann"));
+        QCOMPARE(o.mod.record, played);
+        QVERIFY(o.w->machine[2]->value());
+        QCOMPARE(o.w->machine[2]->caption(), QString("ANN"));
+        QCOMPARE(o.table.caption, "Current Player" + b(7) + "ANN");
+        QCOMPARE(o.selectedSpeed(), 1);
+        QCOMPARE(o.w->speedlab->text(), "Current Speed =" + b(3) + "2");
+        QCOMPARE(o.w->lblcurrentplayer->text(), "Current Player" + b(4) + "ANN");
+        QCOMPARE(o.statLabels(),
+                 QStringList({"Games Played" + b(12) + "4", "Total Wagered" + b(11) + "40",
+                              "Total Won" + b(19) + "10", "Winning/Losing" + b(11) + "-30",
+                              "Returned To Player" + b(5) + "% 25", "Total Invested" + b(13) + "100"}));
+    }
+
+    // The texts a slot choice leaves, by what the chosen slot holds.
+    void slotChoiceTexts_data() {
+        QTest::addColumn<int>("games");
+        QTest::addColumn<int>("wagered");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("stats");
+        QTest::newRow("no games") << 0 << 0 << "Current Player" + b(4) + "BO"
+                                  << QStringList({"Games Played" + b(10), "Total Wagered" + b(9),
+                                                  "Total Won" + b(10), "Winning/Losing" + b(6),
+                                                  "Returned To Player" + b(1), "Total Invested" + b(5)});
+        QTest::newRow("games") << 3 << 20 << "Current Player" + b(3) + "BO"
+                               << QStringList({"Games Played" + b(12) + "3", "Total Wagered" + b(11) + "20",
+                                               "Total Won" + b(19) + "5", "Winning/Losing" + b(11) + "-5",
+                                               "Returned To Player" + b(5) + "% 25",
+                                               "Total Invested" + b(13) + "15"});
+        QTest::newRow("games, no wager") << 2 << 0 << "Current Player" + b(3) + "BO"
+                                         << QStringList({"Games Played" + b(12) + "2",
+                                                         "Total Wagered" + b(11) + "0", "Total Won" + b(19) + "5",
+                                                         "Winning/Losing" + b(11) + "-5",
+                                                         "Returned To Player" + b(5) + "% ",
+                                                         "Total Invested" + b(13) + "15"});
+    }
+    void slotChoiceTexts() {
+        QFETCH(int, games);
+        QFETCH(int, wagered);
+        Options o;
+        o.put(5, {"bo", 10, 15, wagered, 5, games, 4});
+        o.startWithSlot1();
+        o.open();
+        const int writes = int(o.store.writes.size());
+        QTest::mouseClick(o.w->machine[5], Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(o.mod.currentSlot), QString("5"));
+        QVERIFY(o.w->machine[5]->value());
+        QVERIFY(!o.w->machine[1]->value());
+        QCOMPARE(o.w->machine[5]->caption(), QString("BO"));
+        QTEST(o.w->lblcurrentplayer->text(), "current");
+        QTEST(o.statLabels(), "stats");
+        QCOMPARE(o.table.credit, QString("10"));
+        QCOMPARE(o.table.caption, "Current Player" + b(7) + "BO");
+        QCOMPARE(o.w->Btndeletedetails->caption(), QString("Delete Currentplayer  (bo) Details"));
+        QCOMPARE(o.selectedSpeed(), 3);
+        QCOMPARE(int(o.store.writes.size()), writes);  // a slot choice saves nothing
+    }
+
+    void nameEntry_data() {
+        QTest::addColumn<QString>("start");    // the slot's name before
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("name");     // currentPlayer afterwards
+        QTest::newRow("empty") << "ann" << "" << "Nothing Entered" << "ann";
+        QTest::newRow("empty, vacant slot") << "" << "" << "Nothing Entered" << "";
+        QTest::newRow("12 accepted") << "ann" << "abcdefghijkl" << "" << "abcdefghijkl";
+        QTest::newRow("13 refused") << "ann" << "abcdefghijklm" << "Name Too Long" << "ann";
+        QTest::newRow("blanks only") << "" << "   " << "" << "   ";
+        QTest::newRow("markup and &") << "ann" << "j&<b>x</b>" << "" << "j&<b>x</b>";
+    }
+    void nameEntry() {
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        Options o;
+        o.put(1, {"", 40, 40, 0, 0, 0, 60});
+        o.store.put("player1", "currentplayer", start.toStdString());
+        o.startWithSlot1();
+        o.open();
+        o.table.caption = o.table.credit = "(before)";
+        const int writes = int(o.store.writes.size());
+        o.enterName(typed);
+
+        const bool accepted = message.isEmpty();
+        QCOMPARE(o.messages.boxes.size(), std::size_t(accepted ? 0 : 1));
+        if (!accepted) {
+            QCOMPARE(QString::fromStdString(o.messages.boxes[0].text), message);
+            QCOMPARE(o.messages.boxes[0].icon, MessageIcon::Information);
+            QCOMPARE(QString::fromStdString(o.messages.boxes[0].title), QString("Slot_Vostrel"));
+        }
+        QCOMPARE(QString::fromStdString(o.mod.record.currentPlayer), name);
+        QCOMPARE(o.w->player1->text(), QString());
+        QCOMPARE(o.w->lblcurrentplayer->text(), "Current Player" + b(2) + name.toUpper());
+        QCOMPARE(o.w->lblcurrentplayer->textFormat(), Qt::PlainText);
+        QCOMPARE(o.w->Btndeletedetails->caption(), "Delete Currentplayer  (" + name + ") Details");
+        QCOMPARE(o.w->machine[1]->caption(), name.isEmpty() ? QString("Vacant") : name.toUpper());
+        QCOMPARE(int(o.store.writes.size()), writes + (accepted ? 7 : 0));
+        QCOMPARE(o.stored(1, "currentplayer"), name);
+        QCOMPARE(o.table.caption, accepted ? "Current Player" + b(7) + name.toUpper() : QString("(before)"));
+        QCOMPARE(o.table.credit, accepted ? QString("40") : QString("(before)"));
+    }
+
+    // A stored name: capitals on the options, the label and the table; as typed
+    // on the delete button and in the store; never markup, never an access key.
+    void storedNamesShownAsTyped_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("lower case") << "mary lou";
+        QTest::newRow("markup and &") << "b&b <b>inn</b> &x";
+    }
+    void storedNamesShownAsTyped() {
+        QFETCH(QString, stored);
+        Options o;
+        o.put(3, {"", 0, 0, 0, 0, 0, 0});
+        o.store.put("player3", "currentplayer", stored.toStdString());
+        o.startWithSlot1();
+        o.open();
+        QCOMPARE(o.w->machine[3]->caption(), stored.toUpper());
+        o.w->machine[3]->setValue(true);
+        QCOMPARE(o.w->lblcurrentplayer->text(), "Current Player" + b(4) + stored.toUpper());
+        QCOMPARE(o.table.caption, "Current Player" + b(7) + stored.toUpper());
+        QCOMPARE(o.w->Btndeletedetails->caption(), "Delete Currentplayer  (" + stored + ") Details");
+        o.w->close();
+        QCOMPARE(o.stored(3, "currentplayer"), stored);
+    }
+
+    // Captions are painted as plain text: an "&" takes its own room instead of
+    // turning into an underline under the next letter.
+    void ampersandIsDrawnAsItIs() {
+        Command3D button;
+        button.resize(200, 30);
+        Option3DGroup group;
+        Option3D option(&group, 1);
+        option.resize(200, 30);
+        const QRect buttonFace(5, 5, 190, 20), optionText(20, 2, 178, 26);
+        button.setCaption("WW");
+        option.setCaption("WW");
+        const int buttonPlain = inkColumns(button.grab().toImage(), buttonFace);
+        const int optionPlain = inkColumns(option.grab().toImage(), optionText);
+        button.setCaption("W&W");
+        option.setCaption("W&W");
+        QVERIFY(buttonPlain > 0 && optionPlain > 0);
+        QVERIFY(inkColumns(button.grab().toImage(), buttonFace) > buttonPlain + 3);
+        QVERIFY(inkColumns(option.grab().toImage(), optionText) > optionPlain + 3);
+    }
+
+    // The window relies on selections made by code reporting at once.
+    void optionReportsEachSelection() {
+        Option3DGroup group;
+        Option3D a(&group, 1), c(&group, 2);
+        QList<int> seen;
+        auto watch = [&](Option3D& o) {
+            QObject::connect(&o, &Option3D::clicked, [&, p = &o](int i) {
+                QVERIFY(p->value());
+                seen << i;
+            });
+        };
+        watch(a);
+        watch(c);
+        a.setValue(true);
+        QCOMPARE(seen, QList<int>({1}));
+        c.setValue(true);
+        QVERIFY(!a.value());
+        a.setValue(true);
+        a.setValue(true);  // already selected: nothing becomes selected
+        c.setValue(false);
+        QTest::mouseClick(&c, Qt::LeftButton);
+        QCOMPARE(seen, QList<int>({1, 2, 1, 2}));
+        QCOMPARE(group.selected(), &c);
+    }
+
+    void fastMoney_data() {
+        QTest::addColumn<int>("bank");
+        QTest::addColumn<int>("bankAfter");
+        QTest::addColumn<int>("investedAfter");
+        QTest::newRow("0") << 0 << 500 << 520;
+        QTest::newRow("4500") << 4500 << 5000 << 520;
+        QTest::newRow("4501") << 4501 << 4501 << 20;
+        QTest::newRow("5000") << 5000 << 5000 << 20;
+        QTest::newRow("-300") << -300 << 200 << 520;
+    }
+    void fastMoney() {
+        QFETCH(int, bank);
+        QFETCH(int, bankAfter);
+        QFETCH(int, investedAfter);
+        Options o;
+        o.put(1, {"ann", bank, 20, 0, 0, 0, 60});
+        o.startWithSlot1();
+        o.open();
+        o.table.credit = "(before)";
+        const QStringList stats = o.statLabels();
+        const int writes = int(o.store.writes.size());
+        QTest::mouseClick(o.w->quickmoney, Qt::LeftButton);
+        QCOMPARE(o.mod.record.bank, bankAfter);
+        QCOMPARE(o.mod.record.amountInvested, investedAfter);
+        const bool refused = bankAfter == bank;
+        QCOMPARE(o.messages.boxes.size(), std::size_t(refused ? 1 : 0));
+        if (refused) {
+            QCOMPARE(QString::fromStdString(o.messages.boxes[0].text),
+                     QString("Sorry... You've reached the limit, \rPlease lose some more first\r"
+                             "(Shouldn't take long !!!)"));
+            QCOMPARE(QString::fromStdString(o.messages.boxes[0].title), QString("Slot_Vostrel"));
+        }
+        QCOMPARE(o.table.credit, refused ? QString("(before)") : QString::number(bankAfter));
+        QCOMPARE(o.statLabels(), stats);
+        QCOMPARE(int(o.store.writes.size()), writes);
+    }
+
+    void unsavedChangesDropWithASlotChoice() {
+        Options o;
+        o.put(1, {"ann", 100, 100, 0, 0, 0, 60});
+        o.put(2, {"bo", 7, 7, 0, 0, 0, 2});
+        o.startWithSlot1();
+        o.open();
+        QTest::mouseClick(o.w->quickmoney, Qt::LeftButton);
+        QTest::mouseClick(o.w->setspeed[2], Qt::LeftButton);
+        QCOMPARE(o.mod.record.bank, 600);
+        QCOMPARE(o.mod.record.reelSpeed, std::int16_t{10});
+        QTest::mouseClick(o.w->machine[2], Qt::LeftButton);
+        QTest::mouseClick(o.w->machine[1], Qt::LeftButton);
+        QCOMPARE(o.mod.record.bank, 100);
+        QCOMPARE(o.mod.record.amountInvested, 100);
+        QCOMPARE(o.mod.record.reelSpeed, std::int16_t{60});
+        QCOMPARE(o.selectedSpeed(), 0);
+        QCOMPARE(o.table.credit, QString("100"));
+        QCOMPARE(o.stored(1, "bank"), QString("100"));
+    }
+
+    void speedChoice_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("1") << 0 << 60;
+        QTest::newRow("2") << 1 << 30;
+        QTest::newRow("3") << 2 << 10;
+        QTest::newRow("4") << 3 << 4;
+        QTest::newRow("5") << 4 << 2;
+    }
+    void speedChoice() {
+        QFETCH(int, option);
+        QFETCH(int, speed);
+        Options o;
+        o.put(1, {"ann", 5, 5, 0, 0, 0, 0});
+        o.startWithSlot1();
+        o.open();
+        QTest::mouseClick(o.w->setspeed[std::size_t(option)], Qt::LeftButton);
+        QCOMPARE(int(o.mod.record.reelSpeed), speed);
+        QCOMPARE(o.w->speedlab->text(), "Current Speed =" + b(3) + QString::number(option + 1));
+        QTest::mouseClick(o.w->btnokplayer, Qt::LeftButton);
+        QCOMPARE(o.stored(1, "reelspeed"), QString::number(speed));
+    }
+
+    void deletionKeepsNameAndSpeed() {
+        Options o;
+        o.put(4, {"Bo", 300, 200, 90, 120, 9, 4});
+        o.startWithSlot1();
+        o.open();
+        o.w->machine[4]->setValue(true);
+        const QString caption = o.table.caption;
+        QTest::mouseClick(o.w->Btndeletedetails, Qt::LeftButton);
+        QCOMPARE(o.mod.record, (PlayerRecord{0, 0, 0, 0, 0, 4, "Bo"}));
+        for (const char* key : {"bank", "amountinvested", "wager", "total", "games"})
+            QCOMPARE(o.stored(4, key), QString("0"));
+        QCOMPARE(o.stored(4, "currentplayer"), QString("Bo"));
+        QCOMPARE(o.stored(4, "reelspeed"), QString("4"));
+        QCOMPARE(o.w->lblcurrentplayer->text(), "Current Player" + b(3) + "BO");
+        QCOMPARE(o.statLabels(),
+                 QStringList({"Games Played" + b(12) + "0", "Total Wagered" + b(11) + "0",
+                              "Total Won" + b(19) + "0", "Winning/Losing" + b(11) + "0",
+                              "Returned To Player" + b(5) + "% ", "Total Invested" + b(13) + "0"}));
+        QCOMPARE(o.table.credit, QString(""));
+        QCOMPARE(o.table.caption, caption);
+    }
+
+    // O.K. and the close box leave the same state: table enabled and in front,
+    // the slot saved with a usable speed, the window released.
+    void closingAVacantSlot_data() {
+        QTest::addColumn<bool>("byOk");
+        QTest::newRow("O.K.") << true;
+        QTest::newRow("close box") << false;
+    }
+    void closingAVacantSlot() {
+        QFETCH(bool, byOk);
+        Options o;
+        o.put(1, {"ann", 50, 50, 0, 0, 0, 60});
+        o.startWithSlot1();
+        o.open();
+        QTest::mouseClick(o.w->machine[4], Qt::LeftButton);
+        QTest::keyClicks(o.w->player1, "half typed");
+        if (byOk)
+            QTest::mouseClick(o.w->btnokplayer, Qt::LeftButton);
+        else
+            o.w->close();
+        QVERIFY(o.table.enabled);
+        QCOMPARE(o.table.shows, 1);
+        QCOMPARE(o.mod.record.reelSpeed, std::int16_t{1});
+        QCOMPARE(o.stored(4, "reelspeed"), QString("1"));
+        QCOMPARE(o.stored(4, "currentplayer"), QString(""));
+        QCOMPARE(o.table.credit, QString("0"));
+        QCOMPARE(o.table.caption, "Current Player" + b(7));
+        QCOMPARE(QString::fromStdString(o.mod.currentSlot), QString("4"));
+        QVERIFY(!o.w->isVisible());
+        QCOMPARE(o.w->player1->text(), QString());
+        Options::release();
+        QVERIFY(o.w.isNull());
+    }
+
+    // The slot choice yields; a close that lands then, and the release that
+    // follows, must not leave the rest of the handler running on a dead window.
+    void closedWhileTheSlotChoiceYields_data() {
+        QTest::addColumn<bool>("duringOpening");
+        QTest::newRow("opening") << true;
+        QTest::newRow("slot click") << false;
+    }
+    void closedWhileTheSlotChoiceYields() {
+        QFETCH(bool, duringOpening);
+        Options o;
+        o.put(1, {"ann", 50, 50, 0, 0, 0, 60});
+        o.put(2, {"bo", 7, 7, 0, 0, 0, 30});
+        o.startWithSlot1();
+        auto closeAndRelease = [&o] {
+            o.w->close();
+            Options::release();
+        };
+        if (duringOpening) o.pacer.onYield = closeAndRelease;
+        o.open();
+        if (!duringOpening) {
+            o.pacer.onYield = closeAndRelease;
+            QTest::mouseClick(o.w->machine[2], Qt::LeftButton);
+        }
+        QVERIFY(o.w.isNull());
+        QVERIFY(o.table.enabled);
+        const QString name = duringOpening ? "ANN" : "BO";
+        QCOMPARE(o.table.caption, "Current Player" + b(7) + name);
+        QCOMPARE(o.stored(duringOpening ? 1 : 2, "reelspeed"), duringOpening ? QString("60") : QString("30"));
+    }
+};
+
+QTEST_MAIN(OptionsTest)
+#include "options_test.moc"

@@ -1,0 +1,253 @@
+#include <QtTest>
+
+#include "players/records.h"
+#include "tablefixture.h"
+
+using namespace vostrel;
+using vostrel::test::Table;
+
+namespace {
+// The y in twips at which a stacked ball of position p rests.
+int restingTop(int p) { return 6240 - 600 * (p - 1); }
+}  // namespace
+
+class PlayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusals_data() {
+        QTest::addColumn<QList<int>>("spots");
+        QTest::addColumn<int>("bank");
+        QTest::addColumn<int>("bet");
+        QTest::addColumn<int>("flutes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too few spots") << QList<int>{} << 0 << 1 << 1
+                                       << "MARK FROM 3 TO 10 SPOTS (Click on the Numbered Balls) !!";
+        QTest::newRow("too little credit") << QList<int>{1, 2, 3, 4, 5} << 30 << 3 << 10
+            << "You Are Trying To Bet  50\rCoins...But You Only Have  30\rUse COINS Button To Insert More Credit";
+    }
+    void refusals() {
+        QFETCH(QList<int>, spots);
+        QFETCH(int, bank);
+        QFETCH(int, bet);
+        QFETCH(int, flutes);
+        Table t;
+        t.mark({});
+        t.mod.record.bank = 100;
+        for (int n : spots) t.w->a_Click(n);
+        t.mod.record.bank = bank;
+        t.w->btnBET_Click(bet);
+        t.mod.record.gamesPlayed = 7;
+        t.mod.record.totalWagered = 70;
+        t.w->PLAY_Click(flutes);
+        QCOMPARE(t.messages.boxes.size(), 1u);
+        QTEST(QString::fromStdString(t.messages.boxes[0].text), "message");
+        QCOMPARE(t.messages.boxes[0].icon, MessageIcon::Critical);
+        QCOMPARE(QString::fromStdString(t.messages.boxes[0].title), QString());
+        QCOMPARE(t.mod.record.gamesPlayed, 7);
+        QCOMPARE(t.mod.record.totalWagered, 70);
+        QCOMPARE(t.mod.record.bank, bank);
+        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QCOMPARE(int(t.w->flutesPlayed), flutes);
+        QVERIFY(!t.w->PLAY[1]->isHidden());
+        t.w->btnBET_Click(1);
+        QCOMPARE(t.w->betpan->caption(), QString::number(flutes));
+    }
+
+    void stakeEqualToCreditIsAccepted() {
+        Table t;
+        t.mark({50, 51, 52}, 3);
+        t.drawNext({});
+        t.w->PLAY_Click(3);
+        QVERIFY(t.messages.boxes.empty());
+        QCOMPARE(t.w->credit->caption(), QString("0"));
+        QCOMPARE(t.w->betpan->caption(), QString("3"));
+        QCOMPARE(t.mod.record.gamesPlayed, 1);
+        QCOMPARE(t.mod.record.totalWagered, 3);
+        QVERIFY(!t.w->ballplay->isHidden());
+        QCOMPARE(t.w->ballplay->pictureIndex(), 3);
+        QCOMPARE(int(t.mod.gameInProgress), 0);  // nothing won, settled at once
+        QVERIFY(t.w->ballflash.isActive());
+    }
+
+    void firstBallFallsInStepsOfTheReelSpeed() {
+        Table t;
+        t.mark({5, 6, 7});  // line 1: flute 1 is quiet until its first hit
+        t.mod.record.reelSpeed = 60;
+        t.drawNext({{5, 6, 40}});
+        QList<int> tops;
+        t.pacer.onYield = [&] {
+            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && t.w->fluteHits[1] < 2)
+                tops << t.w->dropball[t.w->nextDropBall]->y();
+        };
+        t.w->PLAY_Click(1);
+        QList<int> first, second;
+        for (int y = 240; y <= 6240; y += 60) first << px(y);
+        for (int y = 240; y <= 5640; y += 60) second << px(y);
+        QCOMPARE(tops, first + second);
+        QCOMPARE(t.pacer.count(RecordingPacer::Kind::Step) >= 101 + 91, true);
+    }
+
+    void quietAndSuspenseModes() {
+        Table t;
+        t.mark({5, 6, 7, 8});  // line 2
+        t.mod.record.reelSpeed = 60;
+        // flute 1: a miss while quiet (nothing shown), two hits, then a miss in suspense
+        t.drawNext({{40, 5, 6, 41}});
+        std::vector<int> missTops;
+        t.pacer.onYield = [&] {
+            if (!t.w->nohitwhite->isHidden()) missTops.push_back(t.w->nohitwhite->y());
+        };
+        t.w->PLAY_Click(1);
+        QCOMPARE(int(t.w->fluteHits[1]), 2);
+        QCOMPARE(missTops.front(), px(restingTop(3)));
+        QVERIFY(t.w->nohitwhite->isHidden());
+        QVERIFY(t.pacer.count(RecordingPacer::Kind::Pause) >= 1);
+        QCOMPARE(t.pacer.calls[0].kind, RecordingPacer::Kind::Yield);  // the one before the checks
+        // Hits of flute 1 sound only in suspense mode: its first two hits were quiet.
+        for (int id : t.soundIds()) QVERIFY(id != 101 || t.w->fluteHits[1] >= 2);
+        // Unplayed flutes fall in grey and lose their hits.
+        for (int f = 2; f <= 10; ++f) QCOMPARE(int(t.w->fluteHits[f]), 0);
+    }
+
+    void wildFallsWithoutNumberOrYield() {
+        Table t;
+        t.mark({5, 6, 7});
+        t.w->wildRejects = 7;  // the next draw holding the WILD is accepted
+        t.drawNext({{81}});
+        int stepsBefore = -1;
+        t.pacer.onYield = [&] {
+            if (stepsBefore < 0) stepsBefore = t.pacer.count(RecordingPacer::Kind::Step);
+        };
+        t.w->PLAY_Click(10);
+        QCOMPARE(int(t.w->fluteWild[1]), 1);
+        QCOMPARE(int(t.w->fluteHits[1]), 1);
+        const int b = t.w->stackBall[1][1];
+        QCOMPARE(t.w->dropball[b]->pictureIndex(), 3);
+        QVERIFY(!t.w->dropball[b]->hasPrint());
+        QCOMPARE(t.w->dropball[b]->y(), px(6240));
+        QCOMPARE(int(t.w->stackNumber[1][1]), 81);
+        QCOMPARE(int(t.w->drawn[1][1]), 0);
+        QCOMPARE(int(t.w->wildRejects), 0);
+    }
+
+    void prizes_data() {
+        QTest::addColumn<QList<int>>("spots");
+        QTest::addColumn<int>("bet");
+        QTest::addColumn<QList<int>>("flute1");  // falling order
+        QTest::addColumn<bool>("wild");
+        QTest::addColumn<int>("prize");
+        QList<int> ten;
+        for (int n = 1; n <= 10; ++n) ten << n;
+        QTest::newRow("10 of 10 at bet 10") << ten << 4 << ten << false << 100000;
+        QTest::newRow("8 of 8 with the WILD at bet 10")
+            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << 4 << QList<int>{1, 2, 3, 4, 81, 5, 6, 7} << true << 60000;
+        QTest::newRow("4 of 4 with the WILD at bet 5") << QList<int>{1, 2, 3, 4} << 3 << QList<int>{81, 1, 2, 3}
+                                                       << true << 680;
+        QTest::newRow("3 spots, 2 hits with the WILD at bet 2") << QList<int>{1, 2, 3} << 2 << QList<int>{1, 81}
+                                                                << true << 12;
+        QTest::newRow("all spots and the WILD") << ten << 4 << (ten + QList<int>{81}) << true << 200000;
+    }
+    void prizes() {
+        QFETCH(QList<int>, spots);
+        QFETCH(int, bet);
+        QFETCH(QList<int>, flute1);
+        QFETCH(bool, wild);
+        QFETCH(int, prize);
+        Table t;
+        t.mark({});
+        t.mod.record.bank = 100;
+        for (int n : spots) t.w->a_Click(n);
+        t.w->btnBET_Click(bet);
+        if (wild) t.w->wildRejects = 7;
+        t.drawNext({std::vector<int>(flute1.begin(), flute1.end())});
+        t.mod.record.totalWon = 1;
+        t.w->PLAY_Click(1);
+        const int stake = t.w->betPerFlute;
+        QCOMPARE(t.w->winnings->caption(), QString::number(prize));
+        QCOMPARE(t.mod.record.bank, 100 - stake + prize);
+        QCOMPARE(t.mod.record.totalWon, 1 + prize);
+        QCOMPARE(t.w->credit->caption(), QString::number(100 - stake + prize));
+        QCOMPARE(t.soundIds().back(), 104);
+        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(t.w->goodluck->isHidden());
+        QVERIFY(!t.w->AUTOSELECT->isHidden());
+        QCOMPARE(int(t.w->fluteHits[1]), int(flute1.size()));
+        if (flute1.size() == 11) {
+            // The eleventh ball counts but has no stack entry; it rests at the top.
+            QCOMPARE(int(t.w->stackNumber[1][10]), 81 == flute1[9] ? 81 : flute1[9]);
+            QCOMPARE(int(t.w->nextDropBall), 12);
+        }
+    }
+
+    void bandFluteOffersExtraBalls() {
+        Table t;
+        t.mark({1, 2, 3, 4, 5});  // band: 4 hits
+        t.drawNext({{1, 2, 3, 4}, {}, {1, 2, 3}});
+        t.w->PLAY_Click(3);
+        QCOMPARE(int(t.w->fluteExtra[1]), 1);
+        QCOMPARE(int(t.w->fluteExtra[3]), 0);
+        QVERIFY(!t.w->extraballs->isHidden());
+        QVERIFY(t.w->extraballtimer.isActive());
+        QVERIFY(!t.w->ballflash.isActive());
+        QCOMPARE(t.soundIds(), (std::vector<int>{101, 101, 101, 104, 110}) );
+        QCOMPARE(t.w->winnings->caption(), QString("3"));  // flute 3's three hits pay now...
+        QCOMPARE(t.mod.record.bank, 1000 - 3);  // ...but are settled with the extra balls
+        QCOMPARE(t.mod.record.totalWon, 0);
+        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->AUTOSELECT->isHidden());
+    }
+
+    void oddOrNegativeReelSpeedStillLandsEveryBall_data() {
+        QTest::addColumn<int>("speed");
+        QTest::newRow("-5") << -5;
+        QTest::newRow("7") << 7;
+        QTest::newRow("0") << 0;
+        QTest::newRow("5000") << 5000;
+    }
+    void oddOrNegativeReelSpeedStillLandsEveryBall() {
+        QFETCH(int, speed);
+        Table t;
+        t.mark({1, 2, 3, 4});
+        t.mod.record.reelSpeed = std::int16_t(speed);
+        t.drawNext({{1, 2, 3}, {1}, {4, 2}});
+        t.w->PLAY_Click(10);
+        for (int f : {1, 2, 3})
+            for (int p = 1; p <= t.w->fluteHits[f]; ++p) {
+                PictureBox* b = t.w->dropball[t.w->stackBall[f][p]];
+                QCOMPARE(b->y(), px(restingTop(p)));
+                QCOMPARE(b->x(), px(t.w->fluteLeft[f]));
+            }
+        QCOMPARE(int(t.mod.record.reelSpeed), speed);  // the stored value is kept as it is
+    }
+
+    void exitDuringTheAnimationKeepsTheRecordOfThePlayStart() {
+        Table t;
+        t.mark({1, 2, 3}, 50);
+        t.mod.record.gamesPlayed = 4;
+        t.drawNext({{1, 2, 3}});
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 30) t.w->Form_QueryUnload();
+        };
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->PLAY_Click(10));
+        QCOMPARE(t.mod.record.bank, 40);  // the stake was taken in memory...
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("50"));  // ...not in the store
+        QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("4"));
+        QCOMPARE(t.soundId(t.sound.calls.size() - 1), 0);
+    }
+
+    void exitWhileExtraBallsAreOfferedDropsTheOpenPlay() {
+        Table t;
+        t.mark({1, 2, 3, 4, 5}, 20);
+        t.drawNext({{1, 2, 3, 4}});
+        t.w->PLAY_Click(1);
+        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("20"));
+        QCOMPARE(t.store.get("player1", "wager"), std::optional<std::string>("0"));
+    }
+};
+
+QTEST_MAIN(PlayTest)
+#include "play_test.moc"
