@@ -1,0 +1,106 @@
+#include <QtTest>
+
+#include "players/frmvostreloptions.h"
+#include "sidewindows/aboutvostrel.h"
+#include "sidewindows/dralopaysheet.h"
+#include "tablefixture.h"
+
+using namespace vostrel;
+using vostrel::test::Table;
+
+namespace {
+frmvostreloptions* openOptions() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<frmvostreloptions*>(w); o && o->isVisible()) return o;
+    return nullptr;
+}
+}  // namespace
+
+class MenusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        if (auto* p = dralopaysheet::instance()) p->close();
+        if (auto* a = aboutvostrel::instance()) a->close();
+        if (auto* o = openOptions()) o->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void everyItemButExitWaitsForThePlayToEnd() {
+        Table t;
+        t.mod.gameInProgress = 1;
+        t.w->mnuabout->trigger();
+        t.w->mnupay->trigger();
+        t.w->mnudetails->trigger();
+        t.w->mnuhelp->trigger();
+        QVERIFY(t.w->isEnabled());
+        QVERIFY(!aboutvostrel::instance());
+        QVERIFY(!dralopaysheet::instance());
+        QVERIFY(!openOptions());
+        QVERIFY(t.messages.boxes.empty());
+        QVERIFY(t.store.writes.empty());
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
+    }
+
+    void helpShowsSeventeenLines() {
+        Table t;
+        t.w->mnuhelp->trigger();
+        QCOMPARE(t.messages.boxes.size(), 1u);
+        const auto& box = t.messages.boxes[0];
+        QCOMPARE(box.icon, MessageIcon::Information);
+        QCOMPARE(QString::fromStdString(box.title), QString());
+        const QStringList lines = QString::fromStdString(box.text).split('\r');
+        QCOMPARE(lines.size(), 18);  // every line ends in a carriage return, the last one too
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines[0], QString("1:-Insert some credit via the coins button or the Fast credit button in "));
+        QCOMPARE(lines[10], QString("6:-If amount of HITS exceed the line by > 1  then you will be awarded 3 extra balls."));
+        for (int i : {1, 3, 5, 8, 9}) QVERIFY(lines[i].startsWith(' '));
+        QCOMPARE(lines[16], QString("12:-To Gain entry to the SELECTION Screen click on ERASE."));
+        QVERIFY(!QString::fromStdString(box.text).contains('\n'));
+    }
+
+    void aboutDisablesTheTableUntilItCloses() {
+        Table t;
+        t.w->mnuabout->trigger();
+        aboutvostrel* about = aboutvostrel::instance();
+        QVERIFY(about);
+        QVERIFY(!t.w->isEnabled());
+        QCOMPARE(about->windowTitle(), QString("About slot_vostrel"));
+        QVERIFY(!t.w->close());  // a disabled table takes no close request
+        about->close();
+        QVERIFY(t.w->isEnabled());
+    }
+
+    void paySheetOpensOnceAndLeavesTheTableEnabled() {
+        Table t;
+        t.w->mnupay->trigger();
+        dralopaysheet* sheet = dralopaysheet::instance();
+        QVERIFY(sheet);
+        sheet->move(sheet->pos() + QPoint(13, 7));
+        const QPoint moved = sheet->pos();
+        t.w->mnupay->trigger();
+        QCOMPARE(dralopaysheet::instance(), sheet);
+        QCOMPARE(sheet->pos(), moved);
+        QVERIFY(t.w->isEnabled());
+    }
+
+    void optionsDisableTheTableAndWriteItsCaptionAndCredit() {
+        Table t;
+        t.store.put("player1", "currentplayer", "ann");
+        t.mod.record.currentPlayer = "ann";
+        t.mod.record.bank = 40;
+        t.w->mnudetails->trigger();
+        frmvostreloptions* options = openOptions();
+        QVERIFY(options);
+        QVERIFY(!t.w->isEnabled());
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("40"));  // opening saves first
+        QCOMPARE(t.w->windowTitle(), QString("Current Player       ANN"));
+        QCOMPARE(t.w->credit->caption(), QString("40"));
+        options->btnokplayer_Click();
+        QVERIFY(t.w->isEnabled());
+    }
+};
+
+QTEST_MAIN(MenusTest)
+#include "menus_test.moc"
