@@ -115,9 +115,12 @@ private slots:
         t.mark({5, 6, 7});
         t.w->wildRejects = 7;  // the next draw holding the WILD is accepted
         t.drawNext({{81}});
-        int stepsBefore = -1;
+        // The WILD is the very first ball of the play: by the first step of any
+        // fall it has landed already, so its own fall took no step.
+        int wildAtFirstStep = -1;
         t.pacer.onYield = [&] {
-            if (stepsBefore < 0) stepsBefore = t.pacer.count(RecordingPacer::Kind::Step);
+            if (wildAtFirstStep < 0 && t.pacer.calls.back().kind == RecordingPacer::Kind::Step)
+                wildAtFirstStep = t.w->fluteWild[1];
         };
         t.w->PLAY_Click(10);
         QCOMPARE(int(t.w->fluteWild[1]), 1);
@@ -129,6 +132,9 @@ private slots:
         QCOMPARE(int(t.w->stackNumber[1][1]), 81);
         QCOMPARE(int(t.w->drawn[1][1]), 0);
         QCOMPARE(int(t.w->wildRejects), 0);
+        QCOMPARE(wildAtFirstStep, 1);
+        QCOMPARE(int(t.w->fluteHits[1]), 1);  // the misses after it were shown and vanished
+        QVERIFY(t.pacer.count(RecordingPacer::Kind::Step) > 0);
     }
 
     void prizes_data() {

@@ -1,0 +1,39 @@
+// The long random-play run: randomplay [ACTIONS] [SEED]
+// Plays the real main window offscreen with a seeded random player and prints
+// what it did; exits 1 at the first broken check.
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../tests/ui/randomplay.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vostrel::installFontSubstitutes();
+    const long long actions = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261213;
+    const auto start = std::chrono::steady_clock::now();
+    vostrel::test::Summary total;
+    // Several players in turn, so that a fresh table is also part of the run.
+    for (unsigned long long round = 0; total.actions < actions && total.failure.empty(); ++round) {
+        vostrel::test::RandomPlayer player(seed + round);
+        const auto s = player.run(std::min<long long>(50000, actions - total.actions));
+        total.actions += s.actions;
+        total.nested += s.nested;
+        total.plays += s.plays;
+        total.extraPhases += s.extraPhases;
+        total.refusals += s.refusals;
+        total.yields += s.yields;
+        total.failure = s.failure;
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("seed %llu: %s, %.0f s\n", seed, total.text().c_str(), secs);
+    if (!total.failure.empty()) {
+        std::printf("FAILED %s\n", total.failure.c_str());
+        return 1;
+    }
+    std::printf("every check held\n");
+    return 0;
+}
