@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/display.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
     // Sound comes up once the table is on screen; the start-up sound waits for it.
     vostrel::afterFirstFrame(table.table, [&sound] { sound.begin(); });
+    QTimer::singleShot(1000, [&sound] { sound.begin(); });  // should no frame come soon
     table.Form_Load();
     return app.exec();
 }
