@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/services.h"
 #include "table/paytable.h"
@@ -77,4 +80,37 @@ void BM_PredrawAndPrizes(benchmark::State& state) {
 }
 BENCHMARK(BM_PredrawAndPrizes);
 
+// The usual console table, and the flutes per second kept for the goal line.
+class GoalReporter final : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("items_per_second");
+            if (run.error_occurred || rate == run.counters.end()) continue;
+            // With repetitions the median stands for them all.
+            if (run.run_type == Run::RT_Iteration ? !haveMedian : run.aggregate_name == "median") {
+                flutesPerSecond = rate->second.value;
+                haveMedian = run.run_type == Run::RT_Aggregate;
+            }
+        }
+    }
+    double flutesPerSecond = 0;
+
+private:
+    bool haveMedian = false;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GoalReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("pre-draw and prizes: %.2fM flutes/s (goal >= 5M flutes/s)\n", reporter.flutesPerSecond / 1e6);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and runs them: start-up time and memory
+# against a bare Qt window, then the pre-draw and prize engine.
+#   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, default 21
+# Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pairs=${1:-21}
+build=${VOSTREL_BENCH_BUILD:-build-bench}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
+if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench \
+     >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log"
+  exit 1
+fi
+
+echo "== start-up: game against a bare Qt window, $pairs pairs"
+startup=$("$build/bench/startup_runner" "$build/bench/startup_game" "$build/bench/startup_bare" "$pairs")
+echo "$startup"
+echo
+echo "== engine: pre-draw and prizes"
+engine=$("$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+echo "$engine"
+echo
+echo "== summary"
+echo "$startup" | grep -E "ratio"
+echo "$engine" | grep -E "goal"

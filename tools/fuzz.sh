@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes the player-record reader with libFuzzer (clang, AddressSanitizer, UBSan).
+#   bash tools/fuzz.sh [SECONDS]        default 60
+# Builds in build-fuzz/ (or $VOSTREL_FUZZ_BUILD). New inputs the fuzzer finds
+# go to <build>/corpus, never into the corpus kept in the repo; crashes, leaks
+# and timeouts go to <build>/findings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build=${VOSTREL_FUZZ_BUILD:-build-fuzz}
+cxx=${CXX_FUZZ:-clang++-14}
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVOSTREL_FUZZ=ON -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target records_fuzz -j"$(nproc)"
+
+mkdir -p "$build/corpus" "$build/findings"
+log="$build/fuzz.log"
+set +e
+"$build/fuzz/records_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$build/findings/" "$build/corpus" fuzz/corpus/records 2>"$log"
+status=$?
+set -e
+
+stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -n1; }
+findings=$(find "$build/findings" -type f | wc -l)
+echo "fuzzed for ${seconds} s: $(stat number_of_executed_units) executions," \
+     "$(stat average_exec_per_sec) per second, peak RSS $(stat peak_rss_mb) MB"
+echo "corpus: $(find "$build/corpus" -type f | wc -l) inputs in $build/corpus"
+echo "findings: $findings (in $build/findings)"
+if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
+  grep -E "ERROR|records_fuzz:|SUMMARY" "$log" | head -n 20 || true
+  echo "fuzzer exit status $status; full log in $log"
+  exit 1
+fi
