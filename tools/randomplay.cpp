@@ -9,6 +9,10 @@
 #include "../tests/ui/randomplay.h"
 
 int main(int argc, char** argv) {
+    // The offscreen platform's remarks on window hints would drown the summary.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtFatalMsg || type == QtCriticalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vostrel::installFontSubstitutes();
