@@ -193,6 +193,16 @@ private slots:
         QCOMPARE(w.table->childAt(w.Picture1->geometry().center()), w.ballplay);
     }
 
+    void moneyPanelsGrowWithTheirFigure() {
+        Table t;
+        Panel3D* panel = t.w->winnings;
+        QCOMPARE(panel->width(), px(600));
+        panel->setCaption("200000");
+        QVERIFY(panel->width() >= QFontMetrics(panel->font()).horizontalAdvance("200000"));
+        panel->setCaption("5");
+        QCOMPARE(panel->width(), px(600));
+    }
+
     void menuBarHoldsFiveItemsInOrder() {
         Table t;
         QStringList captions;
