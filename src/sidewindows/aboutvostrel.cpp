@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
@@ -13,6 +14,14 @@
 #include "table/pictures.h"
 
 namespace vostrel {
+
+namespace {
+// The maker's site as the credit line shows it: its host, the rest is in the link.
+QString makerSite() {
+    const QUrl url(QStringLiteral(VOSTREL_MAKER_URL));
+    return url.host().isEmpty() ? url.toString() : url.host();
+}
+}  // namespace
 
 namespace {
 
@@ -60,7 +69,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);
     const QFont timesBold = designFont(QStringLiteral("Times New Roman"), 12, true);
     lblTitle = label(this, twipsRect(840, 120, 3465, 825),
-                     QStringLiteral("Slot_Vostrel  v6\nMade by the Marvet studio"), times,
+                     QStringLiteral("Slot_Vostrel  v6\nMade by the Marvet studio\n") + makerSite(), times,
                      Qt::black);
     lblTitle->setWordWrap(true);
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
