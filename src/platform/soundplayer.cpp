@@ -11,6 +11,8 @@ struct MixerApi {
     void* lib = nullptr;
     decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_Quit) quit = nullptr;
+    decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
     decltype(&SDL_SetHintWithPriority) setHint = nullptr;
     decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
     decltype(&Mix_OpenAudio) openAudio = nullptr;
@@ -33,6 +35,7 @@ struct MixerApi {
         };
         // SDL's own calls resolve through the mixer's dependency on SDL.
         return sym(initSubSystem, "SDL_InitSubSystem") && sym(quitSubSystem, "SDL_QuitSubSystem") &&
+               sym(quit, "SDL_Quit") && sym(tlsCleanup, "SDL_TLSCleanup") &&
                sym(setHint, "SDL_SetHintWithPriority") && sym(rwFromConstMem, "SDL_RWFromConstMem") &&
                sym(openAudio, "Mix_OpenAudio") && sym(closeAudio, "Mix_CloseAudio") &&
                sym(allocateChannels, "Mix_AllocateChannels") && sym(loadWav, "Mix_LoadWAV_RW") &&
@@ -65,6 +68,7 @@ void SdlSoundPlayer::openInBackground() {
             open = api->openDevice();
         }
         if (open) api->allocateChannels(1);
+        api->tlsCleanup();  // what SDL kept for this thread goes with it
     }
     std::lock_guard lock(mutex_);
     api_ = std::move(api);
@@ -76,12 +80,15 @@ void SdlSoundPlayer::openInBackground() {
 
 SdlSoundPlayer::~SdlSoundPlayer() {
     if (opener_.joinable()) opener_.join();
-    if (!open_) return;
-    api_->haltChannel(kChannel);
-    for (auto& [image, chunk] : chunks_)
-        if (chunk) api_->freeChunk(chunk);
-    api_->closeAudio();
-    api_->quitSubSystem(SDL_INIT_AUDIO);
+    if (!api_ || !api_->quit) return;  // SDL was never loaded
+    if (open_) {
+        api_->haltChannel(kChannel);
+        for (auto& [image, chunk] : chunks_)
+            if (chunk) api_->freeChunk(chunk);
+        api_->closeAudio();
+        api_->quitSubSystem(SDL_INIT_AUDIO);
+    }
+    api_->quit();  // hints and the rest SDL keeps for the process
 }
 
 bool SdlSoundPlayer::audioOpen() {
