@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         total.refusals += s.refusals;
         total.yields += s.yields;
         total.failure = s.failure;
+        std::fprintf(stderr, "%lld actions so far\n", total.actions);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("seed %llu: %s, %.0f s\n", seed, total.text().c_str(), secs);
