@@ -23,14 +23,7 @@ int main(int argc, char** argv) {
     // Several players in turn, so that a fresh table is also part of the run.
     for (unsigned long long round = 0; total.actions < actions && total.failure.empty(); ++round) {
         vostrel::test::RandomPlayer player(seed + round);
-        const auto s = player.run(std::min<long long>(50000, actions - total.actions));
-        total.actions += s.actions;
-        total.nested += s.nested;
-        total.plays += s.plays;
-        total.extraPhases += s.extraPhases;
-        total.refusals += s.refusals;
-        total.yields += s.yields;
-        total.failure = s.failure;
+        total += player.run(std::min<long long>(50000, actions - total.actions));
         std::fprintf(stderr, "%lld actions so far\n", total.actions);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

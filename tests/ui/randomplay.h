@@ -65,6 +65,16 @@ public:
 struct Summary {
     long long actions = 0, nested = 0, plays = 0, extraPhases = 0, refusals = 0, yields = 0;
     std::string failure;  // empty: every check held
+    Summary& operator+=(const Summary& o) {
+        actions += o.actions;
+        nested += o.nested;
+        plays += o.plays;
+        extraPhases += o.extraPhases;
+        refusals += o.refusals;
+        yields += o.yields;
+        if (failure.empty()) failure = o.failure;
+        return *this;
+    }
     std::string text() const {
         std::ostringstream s;
         s << actions << " actions (" << nested << " while a handler yielded), " << plays << " plays accepted, "
