@@ -9,36 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/services.h"
 #include "table/paytable.h"
 #include "table/predraw.h"
 
 namespace vostrel::fairness {
-
-inline std::uint64_t splitmix(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-// The game's generator with the clock replaced by a count of reseeds, so a
-// seed gives the same numbers on every run and every machine.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(std::uint64_t seed) : seed_(seed), engine_(splitmix(seed)) {}
-    double next() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-    void reseed() override {
-        const std::uint64_t carried = engine_();
-        ++reseeds_;
-        engine_.seed(splitmix(splitmix(seed_ + reseeds_) ^ splitmix(carried + reseeds_)));
-    }
-
-private:
-    std::uint64_t seed_;
-    std::mt19937_64 engine_;
-    std::uint64_t reseeds_ = 0;
-};
 
 // A broken source for showing that the checks can fail: u squared crowds the
 // draw towards the front of the pool.

@@ -20,4 +20,21 @@ private:
     std::uint64_t reseeds_ = 0;
 };
 
+// The same generator with the clock replaced by a count of reseeds, so a seed
+// gives the same numbers on every run and every machine: for measurements
+// that must repeat.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed);
+    double next() override;
+    void reseed() override;
+
+private:
+    std::uint64_t seed_;
+    std::mt19937_64 engine_;
+    std::uint64_t reseeds_ = 0;
+};
+
+std::uint64_t splitmix(std::uint64_t x);
+
 }  // namespace vostrel
