@@ -6,10 +6,6 @@
 
 namespace vostrel {
 
-namespace {
-constexpr auto kFrame = std::chrono::milliseconds(8);
-}
-
 void EventLoopPacer::yield() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents_ = Clock::now();
@@ -19,12 +15,21 @@ void EventLoopPacer::pause(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-void EventLoopPacer::step(int microseconds) {
-    const auto now = Clock::now();
-    if (now - lastEvents_ >= kFrame) yield();
-    // The next step is due one step after this one; a late step does not make
-    // the ones after it hurry.
-    stepDue_ = std::max(stepDue_, now) + std::chrono::microseconds(microseconds);
+void EventLoopPacer::step(int microseconds, Frame frame) {
+    if (frame == Frame::Now || Clock::now() - lastEvents_ >= std::chrono::microseconds(kFrameMicros)) yield();
+    waitStep(microseconds);
+}
+
+void EventLoopPacer::hold(int microseconds) { waitStep(microseconds); }
+
+EventLoopPacer::Clock::time_point EventLoopPacer::nextStepDue(Clock::time_point due, Clock::time_point now,
+                                                             std::chrono::microseconds step) {
+    if (now - due > std::chrono::microseconds(kFrameMicros)) due = now;
+    return due + step;
+}
+
+void EventLoopPacer::waitStep(int microseconds) {
+    stepDue_ = nextStepDue(stepDue_, Clock::now(), std::chrono::microseconds(microseconds));
     std::this_thread::sleep_until(stepDue_);
 }
 

@@ -6,15 +6,25 @@
 namespace vostrel {
 
 // Steps keep their cadence by time; the event loop runs at every plain yield
-// and, during a fall, about once a display frame.
+// and, during a fall, about once a frame and at the steps that ask for it.
 class EventLoopPacer final : public Pacer {
 public:
+    using Clock = std::chrono::steady_clock;
+    // When the step after one that was due at `due` is due, asked at `now`.
+    // A step that came a little late (the sleep overshot, a frame was
+    // painted) is made up by the ones after it, so the cadence holds on
+    // average; after a stall longer than a frame (a pause, a dialog) the
+    // cadence starts afresh instead of rushing the ball to catch up.
+    static Clock::time_point nextStepDue(Clock::time_point due, Clock::time_point now,
+                                         std::chrono::microseconds step);
+
     void yield() override;
     void pause(int ms) override;
-    void step(int microseconds) override;
+    void step(int microseconds, Frame frame) override;
+    void hold(int microseconds) override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    void waitStep(int microseconds);
     Clock::time_point lastEvents_{};
     Clock::time_point stepDue_{};
 };

@@ -46,13 +46,22 @@ public:
 // How the animation hands time back to the desktop.
 class Pacer {
 public:
+    // During a fall the event loop (and with it the repaint) runs about this
+    // often, whatever the length of a step.
+    static constexpr int kFrameMicros = 8000;
+    // Whether a step of a fall must reach the screen: `Now` for a fall's first
+    // and last step, so that even the shortest fall is seen on its way.
+    enum class Frame { WhenDue, Now };
+
     virtual ~Pacer() = default;
     virtual void yield() = 0;        // let pending events (repaints, clicks) run once
     virtual void pause(int ms) = 0;  // block the thread
-    // One step of a falling ball: hands control to the event loop and makes the
-    // step last about `microseconds`. The pacer may leave out repaints the
-    // display would not show anyway.
-    virtual void step(int microseconds) = 0;
+    // One step of a falling ball that takes input: makes the step last about
+    // `microseconds` and hands control to the event loop when a frame is due.
+    virtual void step(int microseconds, Frame frame) = 0;
+    // One step of a fall that takes no input: the caller paints it itself; the
+    // step lasts about `microseconds` and the event loop does not run.
+    virtual void hold(int microseconds) = 0;
 };
 
 enum class MessageIcon { None, Critical, Information };

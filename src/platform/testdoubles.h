@@ -22,9 +22,11 @@ public:
     void play(const SoundImage& image, bool loop) override {
         if (image.empty()) return;
         calls.push_back({&image, loop});
+        if (onPlay) onPlay();
     }
     void stop() override { calls.push_back({nullptr, false}); }
     std::vector<Call> calls;
+    std::function<void()> onPlay;  // sees the game's state as each sound starts
 };
 
 class MemorySettingsStore final : public SettingsStore {
@@ -80,10 +82,11 @@ private:
 
 class RecordingPacer final : public Pacer {
 public:
-    enum class Kind { Yield, Pause, Step };
+    enum class Kind { Yield, Pause, Step, Hold };
     struct Call {
         Kind kind;
-        int amount;  // ms of a pause, microseconds of a step
+        int amount;  // ms of a pause, microseconds of a step or a hold
+        Frame frame = Frame::WhenDue;  // of a step
     };
     void yield() override {
         calls.push_back({Kind::Yield, 0});
@@ -95,10 +98,14 @@ public:
         pausedMs += ms;
     }
     // A step yields like yield(): the event loop gets its turn.
-    void step(int microseconds) override {
-        calls.push_back({Kind::Step, microseconds});
+    void step(int microseconds, Frame frame) override {
+        calls.push_back({Kind::Step, microseconds, frame});
         ++yields;
         if (onYield) onYield();
+    }
+    void hold(int microseconds) override {
+        calls.push_back({Kind::Hold, microseconds});
+        if (onHold) onHold();
     }
     int count(Kind k) const {
         int n = 0;
@@ -109,6 +116,7 @@ public:
     int yields = 0;
     long long pausedMs = 0;
     std::function<void()> onYield;  // lets a test act "while the handler yields"
+    std::function<void()> onHold;   // sees each held step, which runs no events
 };
 
 class RecordingMessageBox final : public MessageBox {

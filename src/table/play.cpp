@@ -13,23 +13,48 @@ constexpr std::int16_t kFluteLefts[11] = {0, 220, 960, 1750, 2520, 3270, 4040, 4
 constexpr int kEmptyFluteTop = 6240;  // top of the lowest ball of a stack
 constexpr int kBallHeight = 600;
 constexpr int kFallTop = 240;
-// A main-draw step: at the fastest speed a ball reaches an empty flute in
-// about 0.15 s. An extra ball creeps one twip a step and takes about 1.5 s.
-constexpr int kMainStepMicros = 1500;
+// The pace of the falls. In the main draw a ball moves `reelSpeed` twips a
+// step and every step lasts the same, so the reel speed alone sets the pace
+// and a lower speed is never faster: an empty flute takes 1.2 s at speed 1
+// and 20 ms at speed 60. An extra ball creeps one twip a step, each step
+// longer than a main-draw step: the slow fall of the game, 1.5 s down an empty
+// flute.
+constexpr int kMainStepMicros = 200;
 constexpr int kExtraStepMicros = 250;
+// The WILD extra ball waits this long before each step, unless that would
+// make it slower than a numbered extra ball down the same flute.
+constexpr int kWildExtraStepMicros = 2000;
 
 void writeFluteLefts(std::int16_t (&fluteLeft)[11]) {
     std::copy(std::begin(kFluteLefts), std::end(kFluteLefts), std::begin(fluteLeft));
 }
 
+// Steps of a fall to `landing` at `stepTwips` twips a step (at least one).
+int fallSteps(int landing, int stepTwips) {
+    if (landing < kFallTop) return 0;
+    const int step = std::max(1, stepTwips);
+    return (landing - kFallTop + step - 1) / step + 1;
+}
+
 // The heights a falling ball passes: from the top in steps of at least one
 // twip, the last one exactly at its landing height, so it never rests short.
+// The first and the last step must reach the screen, so that even the
+// shortest fall is seen on its way.
 template <class Each>
 void fallHeights(int landing, int stepTwips, Each each) {
+    const int steps = fallSteps(landing, stepTwips);
     const int step = std::max(1, stepTwips);
-    int y = kFallTop;
-    for (; y <= landing; y += step) each(y);
-    if (y - step < landing && landing >= kFallTop) each(landing);
+    for (int i = 0; i < steps; ++i) {
+        const bool last = i == steps - 1;
+        each(last ? landing : kFallTop + i * step, i == 0 || last ? Pacer::Frame::Now : Pacer::Frame::WhenDue);
+    }
+}
+
+int wildExtraStepMicros(int landing, int speed) {
+    const int steps = fallSteps(landing, speed);
+    if (steps == 0) return 0;
+    const long long numbered = static_cast<long long>(fallSteps(landing, 1)) * kExtraStepMicros;
+    return static_cast<int>(std::min<long long>(kWildExtraStepMicros, numbered / steps));
 }
 }  // namespace
 
@@ -134,13 +159,25 @@ void vostrel::PLAY_Click(int Index) {
 }
 
 void vostrel::numberedFall(int f, PictureBox* b, int n, int stepTwips, int stepMicros) {
-    fallHeights(fluteTop[f], stepTwips, [&](int y) {
+    fallHeights(fluteTop[f], stepTwips, [&](int y, Pacer::Frame frame) {
         if (b) {
             b->show();
             b->moveTwips(fluteLeft[f], y);
             printOnBall(b, n);
         }
-        svc_.pacer.step(stepMicros);
+        svc_.pacer.step(stepMicros, frame);
+    });
+}
+
+void vostrel::wildFall(int f, PictureBox* b, int stepTwips, int stepMicros) {
+    fallHeights(fluteTop[f], stepTwips, [&](int y, Pacer::Frame) {
+        svc_.pacer.hold(stepMicros);
+        if (!b) return;
+        const QRect before = b->isVisible() ? b->geometry() : QRect();
+        b->show();
+        b->moveTwips(fluteLeft[f], y);
+        // No event runs during this fall, so the ball is painted here and now.
+        ballplay->repaint(before.united(b->geometry()));
     });
 }
 
@@ -168,12 +205,7 @@ void vostrel::drawAnimation() {
             if (n == kWildBall) {
                 drawn[f][k] = 0;
                 if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);
-                fallHeights(fluteTop[f], speed, [&](int y) {
-                    if (b) {
-                        b->show();
-                        b->moveTwips(fluteLeft[f], y);
-                    }
-                });
+                wildFall(f, b, speed, kMainStepMicros);
                 land(f, kWildBall);
                 fluteWild[f] = 1;
             } else if (!suspense) {
@@ -298,14 +330,9 @@ void vostrel::dropextraballs(int f) {
         PictureBox* b = dropballAt(nextDropBall);
         if (n == kWildBall) {
             drawn[f][p] = 0;
-            if (b) {
-                b->setPicture(ImageList1[3], 3);
-                b->show();
-            }
-            fallHeights(fluteTop[f], mod_.record.reelSpeed, [&](int y) {
-                svc_.pacer.pause(2);
-                if (b) b->moveTwips(fluteLeft[f], y);
-            });
+            if (b) b->setPicture(ImageList1[3], 3);
+            const int speed = mod_.record.reelSpeed;
+            wildFall(f, b, speed, wildExtraStepMicros(fluteTop[f], speed));
             playSound(106);
             land(f, kWildBall);
             fluteWild[f] = 1;

@@ -171,6 +171,9 @@ private:
     // One numbered ball of flute f falling to its landing height, its number
     // printed at every step; `stepMicros` is the time of a step.
     void numberedFall(int f, PictureBox* b, int n, int stepTwips, int stepMicros);
+    // The WILD ball of flute f falling without a number and without handing
+    // the event loop its turn: painted at every step instead.
+    void wildFall(int f, PictureBox* b, int stepTwips, int stepMicros);
     void land(int f, int n);
     void drawAnimation();
     void settleMainDraw();

@@ -3,21 +3,11 @@
 #include "tablefixture.h"
 
 using namespace vostrel;
+using vostrel::test::flute;
 using vostrel::test::Table;
+using vostrel::test::upTo;
 
 namespace {
-std::vector<int> upTo(int n) {
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-// Flute numbers in falling order: these main-draw numbers, padded to 20 with
-// misses, then the three extra balls.
-std::vector<int> flute(std::vector<int> main, std::vector<int> extra) {
-    for (int n = 80; main.size() < 20; --n) main.push_back(n);
-    main.insert(main.end(), extra.begin(), extra.end());
-    return main;
-}
 QList<int> yellowLucky(vostrel::vostrel& w) {
     QList<int> n;
     for (int i = 1; i <= 10; ++i)

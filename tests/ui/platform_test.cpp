@@ -90,6 +90,25 @@ private slots:
         QCOMPARE(opener.open("not a link at all").result, 0);
     }
 
+    void pacerStepsKeepTheirCadence() {
+        using namespace std::chrono;
+        using Clock = EventLoopPacer::Clock;
+        const Clock::time_point due{milliseconds(1000)};
+        const microseconds step(200);
+        struct Case {
+            microseconds late;  // how long after `due` the next step is asked for
+            microseconds next;  // when it is due, after `due`
+        } cases[] = {
+            {microseconds(0), step},                                   // on time
+            {microseconds(-150), step},                                // early: still one step on
+            {microseconds(70), step},                                  // a sleep that overshot is made up
+            {microseconds(5000), step},                                // so is a painted frame
+            {microseconds(Pacer::kFrameMicros + 1), microseconds(Pacer::kFrameMicros + 1) + step},  // a stall is not
+            {milliseconds(100), milliseconds(100) + step},             // nor a pause
+        };
+        for (const Case& c : cases) QCOMPARE(EventLoopPacer::nextStepDue(due, due + c.late, step) - due, c.next);
+    }
+
     void pacerYieldRunsPendingEvents() {
         bool ran = false;
         QTimer::singleShot(0, [&] { ran = true; });

@@ -38,7 +38,8 @@ class DriverPacer final : public Pacer {
 public:
     void yield() override { tick(); }
     void pause(int) override {}
-    void step(int) override { tick(); }
+    void step(int, Frame) override { tick(); }
+    void hold(int) override {}
     std::function<void()> onYield;
     long long yields = 0;
 

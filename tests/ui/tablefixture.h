@@ -34,6 +34,19 @@ inline std::vector<double> scriptFlutes(std::vector<std::vector<int>> wanted) {
     return script;
 }
 
+inline std::vector<int> upTo(int n) {
+    std::vector<int> v;
+    for (int i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+// Flute numbers in falling order: these main-draw numbers, padded to 20 with
+// misses, then the three extra balls.
+inline std::vector<int> flute(std::vector<int> main, std::vector<int> extra) {
+    for (int n = 80; main.size() < 20; --n) main.push_back(n);
+    main.insert(main.end(), extra.begin(), extra.end());
+    return main;
+}
+
 struct Table {
     RecordingSoundPlayer sound;
     MemorySettingsStore store;
