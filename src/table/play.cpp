@@ -92,7 +92,6 @@ void vostrel::picknums() { ::vostrel::picknums(drawn, wildRejects, svc_.random);
 
 void vostrel::PLAY_Click(int Index) {
     if (Index != 1 && Index != 3 && Index != 5 && Index != 10) return;
-    recordAtPlayStart_ = mod_.record;
     PlayerRecord& rec = mod_.record;
 
     mod_.playWinnings = 0;
@@ -104,6 +103,9 @@ void vostrel::PLAY_Click(int Index) {
     nextDropBall = 1;
     showLuckyBalls();
     svc_.pacer.yield();
+    // Taken after the yield: coins inserted during it belong to the record
+    // that an exit in the middle of this play keeps.
+    recordAtPlayStart_ = rec;
 
     flutesPlayed = static_cast<std::int16_t>(Index);
     const bool counted = addChecked(rec.gamesPlayed, 1);

@@ -193,6 +193,22 @@ private slots:
                 if (c.kind == Kind::Hold) QCOMPARE(c.amount, numberedStep);
         }
     }
+
+    void exitDuringAPlayKeepsCoinsInsertedWhileItStarted() {
+        Table t;
+        t.mark({1, 2, 3}, 50);
+        t.drawNext({{1, 2, 3}});
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            ++yields;
+            if (yields == 1) t.w->coinsin_Click();  // the click's first yield, before the play counts
+            if (yields == 40) t.w->mnuexit_Click();
+        };
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->PLAY_Click(10));
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("55"));
+        QCOMPARE(t.store.get("player1", "amountinvested"), std::optional<std::string>("5"));
+        QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("0"));
+    }
 };
 
 QTEST_MAIN(PacingTest)
