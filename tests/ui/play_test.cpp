@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <map>
+#include <set>
 
 #include "players/records.h"
 #include "tablefixture.h"
@@ -92,22 +94,89 @@ private slots:
         Table t;
         t.mark({5, 6, 7, 8});  // line 2
         t.mod.record.reelSpeed = 60;
-        // flute 1: a miss while quiet (nothing shown), two hits, then a miss in suspense
-        t.drawNext({{40, 5, 6, 41}});
+        // flute 1: a miss while quiet (nothing shown), two quiet hits, then a
+        // miss and a hit in suspense
+        t.drawNext({{40, 5, 6, 41, 7}});
         std::vector<int> missTops;
         t.pacer.onYield = [&] {
             if (!t.w->nohitwhite->isHidden()) missTops.push_back(t.w->nohitwhite->y());
         };
+        std::vector<int> hitsWhenSounded;
+        t.sound.onPlay = [&] {
+            if (t.soundId(t.sound.calls.size() - 1) == 101) hitsWhenSounded.push_back(t.w->fluteHits[1]);
+        };
         t.w->PLAY_Click(1);
-        QCOMPARE(int(t.w->fluteHits[1]), 2);
+        QCOMPARE(int(t.w->fluteHits[1]), 3);
         QCOMPARE(missTops.front(), px(restingTop(3)));
         QVERIFY(t.w->nohitwhite->isHidden());
-        QVERIFY(t.pacer.count(RecordingPacer::Kind::Pause) >= 1);
         QCOMPARE(t.pacer.calls[0].kind, RecordingPacer::Kind::Yield);  // the one before the checks
-        // Hits of flute 1 sound only in suspense mode: its first two hits were quiet.
-        for (int id : t.soundIds()) QVERIFY(id != 101 || t.w->fluteHits[1] >= 2);
-        // Unplayed flutes fall in grey and lose their hits.
+        // Only the hit in suspense mode sounds: the first two were quiet.
+        QCOMPARE(hitsWhenSounded, std::vector<int>{2});
+        // Unplayed flutes lose their hits.
         for (int f = 2; f <= 10; ++f) QCOMPARE(int(t.w->fluteHits[f]), 0);
+    }
+
+    void playedAndUnplayedFlutesFallInTheirOwnPictures() {
+        Table t;
+        t.mark({1, 2, 3});  // line 1: each flute shows every ball after its first hit
+        t.mod.record.reelSpeed = 60;
+        t.w->wildRejects = 7;
+        t.drawNext({{2, 60}, {1, 81, 61}});  // flute 1 played, flute 2 not
+        std::map<int, std::set<int>> picturesByFlute, markerFlutes[2];
+        auto fluteAt = [&](int x) {
+            for (int f = 1; f <= 10; ++f)
+                if (px(t.w->fluteLeft[f]) == x) return f;
+            return 0;
+        };
+        t.pacer.onYield = [&] {
+            PictureBox* b = t.w->dropball[t.w->nextDropBall];
+            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step)
+                picturesByFlute[fluteAt(b->x())].insert(b->pictureIndex());
+            for (PictureBox* m : {t.w->nohitwhite, t.w->nohitblack})
+                if (!m->isHidden()) markerFlutes[m == t.w->nohitblack][fluteAt(m->x())].insert(1);
+        };
+        t.w->PLAY_Click(1);
+        QCOMPARE(picturesByFlute[1], std::set<int>{1});
+        QCOMPARE(picturesByFlute[2], std::set<int>{6});
+        PictureBox* wild = t.w->dropball[t.w->stackBall[2][2]];
+        QCOMPARE(int(t.w->stackNumber[2][2]), 81);
+        QCOMPARE(wild->pictureIndex(), 7);
+        QCOMPARE(markerFlutes[0].size(), 1u);  // the white burst in flute 1 only
+        QVERIFY(markerFlutes[0].count(1));
+        QCOMPARE(markerFlutes[1].size(), 1u);  // the black one in flute 2 only
+        QVERIFY(markerFlutes[1].count(2));
+        QCOMPARE(int(t.w->fluteHits[2]), 0);  // stacked, yet unplayed
+        QVERIFY(!wild->isHidden());
+    }
+
+    void ballsFallSideBySideAndEveryShownMissPauses() {
+        Table t;
+        t.mark({1, 2, 3});
+        t.mod.record.reelSpeed = 60;
+        std::vector<std::vector<int>> flutes(10, std::vector<int>{1});  // every flute in suspense from ball 2 on
+        t.drawNext(flutes);
+        QStringList starts;
+        t.pacer.onYield = [&] {
+            PictureBox* b = t.w->dropball[t.w->nextDropBall];
+            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && b->y() == px(240))
+                starts << QString("%1:%2").arg(b->x()).arg(b->printedText().trimmed());
+        };
+        t.w->PLAY_Click(10);
+        // Ball k of every flute before ball k+1 of any.
+        QStringList expected;
+        for (int k = 1; k <= 20; ++k)
+            for (int f = 1; f <= 10; ++f)
+                expected << QString("%1:%2").arg(px(t.w->fluteLeft[f])).arg(k == 1 ? 1 : 82 - k);
+        QCOMPARE(starts, expected);
+        // 19 misses a flute, each shown for 100 ms right after its marker is shown.
+        int pauses = 0;
+        for (std::size_t i = 0; i < t.pacer.calls.size(); ++i) {
+            if (t.pacer.calls[i].kind != RecordingPacer::Kind::Pause) continue;
+            ++pauses;
+            QCOMPARE(t.pacer.calls[i].amount, 100);
+            QCOMPARE(t.pacer.calls[i - 1].kind, RecordingPacer::Kind::Yield);
+        }
+        QCOMPARE(pauses, 190);
     }
 
     void wildFallsWithoutNumberOrYield() {
