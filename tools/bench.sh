@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them: start-up time and memory
-# against a bare Qt window, then the pre-draw and prize engine.
+# against a bare Qt window, the pre-draw and prize engine, and the pace of a
+# play at every reel speed.
 #   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, default 21
 # Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
 set -euo pipefail
@@ -10,7 +11,7 @@ pairs=${1:-21}
 build=${VOSTREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
-if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench \
+if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench pace_bench \
      >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log"
   exit 1
@@ -24,6 +25,11 @@ echo "== engine: pre-draw and prizes"
 engine=$("$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
 echo "$engine"
 echo
+echo "== pace of a play at every reel speed"
+pace=$("$build/bench/pace_bench" 2>/dev/null)
+echo "$pace"
+echo
 echo "== summary"
 echo "$startup" | grep -E "ratio"
 echo "$engine" | grep -E "goal"
+echo "$pace" | grep -E "goal"
