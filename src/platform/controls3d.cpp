@@ -195,6 +195,9 @@ void Option3D::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::black);
         p.drawEllipse(dot.center(), 2.5, 2.5);
     }
+    // Nothing below fills: the focus rectangle lies around the caption, and a
+    // brush left over from the dot would black out the player's own name.
+    p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font());
     p.setPen(isEnabled() ? foreColor_ : kShadow);
