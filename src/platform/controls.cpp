@@ -13,6 +13,18 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
+void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight) {
+    for (int i = 0; i < width; ++i) {
+        const QRect ring = r.adjusted(i, i, -i, -i);
+        if (ring.width() <= 0 || ring.height() <= 0) return;
+        p.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
+        p.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), topLeft);
+        if (!bottomRight.isValid()) continue;
+        p.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+        p.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
+    }
+}
+
 // ---- PictureBox ---------------------------------------------------------------
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -139,18 +151,8 @@ void Panel3D::fitWidth() {
 void Panel3D::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), backColor_);
-    if (bevel_ == Bevel::Raised) {
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        const QColor light = backColor_.lighter(170), dark = backColor_.darker(200);
-        for (int i = 0; i < 2; ++i) {
-            p.setPen(light);
-            p.drawLine(r.left() + i, r.top() + i, r.right() - i, r.top() + i);
-            p.drawLine(r.left() + i, r.top() + i, r.left() + i, r.bottom() - i);
-            p.setPen(dark);
-            p.drawLine(r.left() + i, r.bottom() - i, r.right() - i, r.bottom() - i);
-            p.drawLine(r.right() - i, r.top() + i, r.right() - i, r.bottom() - i);
-        }
-    }
+    // Two rows of light and two of shadow, out to the panel's very edge.
+    if (bevel_ == Bevel::Raised) fillBevel(p, rect(), 2, backColor_.lighter(170), backColor_.darker(200));
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(foreColor_);
     const QRect text = align_ == Align::Center ? rect() : rect().adjusted(3, 0, 0, 0);

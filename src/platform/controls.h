@@ -11,11 +11,19 @@
 
 #include "platform/fonts.h"
 
+class QPainter;
+
 namespace vostrel {
 
 inline constexpr int kTwipsPerPixel = 15;
 int px(int twips);
 QRect twipsRect(int left, int top, int width, int height);
+
+// A bevel `width` px wide just inside `r`: `topLeft` along the top and left,
+// `bottomRight` (when valid) along the bottom and right, which wins at the two
+// corners where they meet. Filled as rectangles, so it covers whole pixels out
+// to the edge at any device pixel ratio, as lines would not.
+void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight);
 
 
 // A picture control: shows one bitmap and takes its size, takes clicks, and

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/controls.h"
+
 namespace vostrel {
 
 namespace {
@@ -18,26 +20,13 @@ constexpr int kPlainCentred = Qt::AlignCenter | Qt::TextWordWrap;
 }  // namespace
 
 void drawBevel3D(QPainter& p, const QRect& r, bool sunken) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::black);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    const QRect in = r.adjusted(1, 1, -2, -2);
-    if (sunken) {
-        p.setPen(kShadow);
-        p.drawLine(in.topLeft(), in.topRight());
-        p.drawLine(in.topLeft(), in.bottomLeft());
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            p.setPen(kHighlight);
-            p.drawLine(in.left() + i, in.top() + i, in.right() - i, in.top() + i);
-            p.drawLine(in.left() + i, in.top() + i, in.left() + i, in.bottom() - i);
-            p.setPen(kShadow);
-            p.drawLine(in.left() + i, in.bottom() - i, in.right() - i, in.bottom() - i);
-            p.drawLine(in.right() - i, in.top() + i, in.right() - i, in.bottom() - i);
-        }
-    }
-    p.restore();
+    fillBevel(p, r, 1, Qt::black, Qt::black);
+    // Just inside the black edge all round: the shadow meets it with no gap.
+    const QRect in = r.adjusted(1, 1, -1, -1);
+    if (sunken)
+        fillBevel(p, in, 1, kShadow, QColor());
+    else
+        fillBevel(p, in, 2, kHighlight, kShadow);
 }
 
 // ---- Command3D ----------------------------------------------------------------------

@@ -33,6 +33,12 @@ QList<QPoint> differences(const QImage& a, const QImage& b) {
     return out;
 }
 
+// The colour at pixel (x, y) of a rendering, read in the middle of its device pixels.
+QRgb pixelAt(const QImage& img, int x, int y) {
+    const qreal dpr = img.devicePixelRatio();
+    return img.pixel(int((x + 0.5) * dpr), int((y + 0.5) * dpr)) & 0xFFFFFF;
+}
+
 }  // namespace
 
 class DrawingTest : public QObject {
@@ -89,6 +95,47 @@ private slots:
             }
         QVERIFY2(ink >= 6 && plainGround > ink,
                  qPrintable(QStringLiteral("%1 caption pixels of %2").arg(ink).arg(ink + plainGround)));
+    }
+
+    // A raised bevel ends at the control's edge: its shadow (and a button's black
+    // edge) are the outermost pixels on the right and at the bottom.
+    void bevelHasNoStripOutsideItsShadow_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("96 dpi") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void bevelHasNoStripOutsideItsShadow() {
+        QFETCH(qreal, dpr);
+        const QColor blue(0x00, 0x00, 0xFF);
+        Panel3D panel;
+        panel.resize(98, 40);
+        panel.setBackColor(blue);
+        const QRgb panelShadow = blue.darker(200).rgb() & 0xFFFFFF;
+        Command3D button;
+        button.resize(120, 25);
+        button.setCaption(QStringLiteral("O.K."));
+        const QRgb buttonShadow = 0x808080;
+
+        struct Edge {
+            QWidget* w;
+            QList<QRgb> outsideIn;  // the colours from the right or bottom edge inwards
+        };
+        for (const Edge& e : {Edge{&panel, {panelShadow, panelShadow}}, Edge{&button, {0x000000, buttonShadow, buttonShadow}}}) {
+            const QImage img = render(e.w, dpr);
+            const int w = e.w->width(), h = e.w->height();
+            for (int i = 0; i < e.outsideIn.size(); ++i) {
+                for (int y = 3; y < h - 3; ++y)
+                    QVERIFY2(pixelAt(img, w - 1 - i, y) == e.outsideIn[i],
+                             qPrintable(QStringLiteral("%1: right edge, column %2, row %3: %4")
+                                            .arg(e.w->metaObject()->className()).arg(w - 1 - i).arg(y)
+                                            .arg(pixelAt(img, w - 1 - i, y), 6, 16, QLatin1Char('0'))));
+                for (int x = 3; x < w - 3; ++x)
+                    QVERIFY2(pixelAt(img, x, h - 1 - i) == e.outsideIn[i],
+                             qPrintable(QStringLiteral("%1: bottom edge, row %2, column %3: %4")
+                                            .arg(e.w->metaObject()->className()).arg(h - 1 - i).arg(x)
+                                            .arg(pixelAt(img, x, h - 1 - i), 6, 16, QLatin1Char('0'))));
+            }
+        }
     }
 };
 
