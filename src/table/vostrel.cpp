@@ -120,6 +120,13 @@ void vostrel::buildControls() {
     ballplay->setGeometry(twipsRect(2520, 0, 7840, 7005));
     ballplay->setBackColor(kPurple);  // its flute board comes with the first PLAY click
     ballplay->hide();
+    // The stop lines come first inside the board, so that every falling ball,
+    // the designed one and the 59 made at start-up, passes over them.
+    stop2 = new LineControl(ballplay, 0, 7920, 6240, kPurple);
+    stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
+    stop4 = new LineControl(ballplay, 240, 8160, 5040, kPurple);
+    stop5 = new LineControl(ballplay, 0, 7800, 4450, kPurple);
+    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
     dropball[1] = new PictureBox(ballplay);
     dropball[1]->setGeometry(twipsRect(360, -480, 495, 615));
     dropball[1]->setForeColor(Qt::black);
@@ -129,11 +136,6 @@ void vostrel::buildControls() {
     nohitblack = pictureAt(ballplay, 3240, 240, artwork::get(QStringLiteral("missblack")));
     nohit = pictureAt(ballplay, 2520, 240, artwork::get(QStringLiteral("missyellow")));
     for (PictureBox* m : {nohitwhite, nohitblack, nohit}) m->hide();
-    stop2 = new LineControl(ballplay, 0, 7920, 6240, kPurple);
-    stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
-    stop4 = new LineControl(ballplay, 240, 8160, 5040, kPurple);
-    stop5 = new LineControl(ballplay, 0, 7800, 4450, kPurple);
-    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
 
     Picture4 = pictureAt(table, 1200, 0, artwork::get(QStringLiteral("luckyballs")));
 

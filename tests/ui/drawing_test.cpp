@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "tablefixture.h"
 
 using namespace vostrel;
 
@@ -135,6 +136,33 @@ private slots:
                                             .arg(e.w->metaObject()->className()).arg(h - 1 - i).arg(x)
                                             .arg(pixelAt(img, x, h - 1 - i), 6, 16, QLatin1Char('0'))));
             }
+        }
+    }
+
+    // A stop line lies across the flutes at the top of a stacked ball; every
+    // falling ball passes over it, the first one of a draw too.
+    void stopLinesLieBeneathEveryFallingBall() {
+        test::Table t;
+        vostrel::vostrel& w = *t.w;
+        w.ballplay->setPicture(w.ImageList2(1), 1);
+        w.ballplay->show();
+        w.stop3->show();
+        const int lineY = w.stop3->geometry().center().y();
+        for (int i = 1; i <= 60; ++i) {
+            PictureBox* b = w.dropball[i];
+            b->setPicture(w.ImageList1[1], 1);
+            b->moveTwips(220, 5640 - 300);  // the line across its middle
+            b->show();
+            const QRect r = b->geometry();
+            w.stop3->hide();
+            const QImage without = render(w.ballplay);
+            w.stop3->show();
+            const QImage with = render(w.ballplay);
+            QCOMPARE(pixelAt(with, px(1750 + 300), lineY), QRgb(0x800080));  // the line shows beside the ball
+            for (int x = r.left() + 10; x < r.right() - 10; ++x)
+                QVERIFY2(pixelAt(with, x, lineY) == pixelAt(without, x, lineY),
+                         qPrintable(QStringLiteral("dropball(%1) under the stop line at x %2").arg(i).arg(x)));
+            b->hide();
         }
     }
 };
