@@ -56,7 +56,7 @@ void PictureBox::print(const QString& text) {
 }
 
 void PictureBox::printNumber(int n) {
-    setPrintPos(n < 10 ? 100 : 0, 80);
+    setPrintPos(n < 10 ? kNumberLeftBelowTen : kNumberLeftFromTen, kNumberTop);
     print(QLatin1Char(' ') + QString::number(n));
 }
 
@@ -85,9 +85,20 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.setFont(printedFont_);
         p.setPen(printedColor_);
         const QFontMetricsF fm(printedFont_);
-        p.drawText(QPointF(printedAt_.x() / double(kTwipsPerPixel),
-                           printedAt_.y() / double(kTwipsPerPixel) + fm.ascent()),
-                   printed_);
+        const double pitch = kFigurePitch / double(kTwipsPerPixel);
+        double x = printedAt_.x() / double(kTwipsPerPixel);
+        const double baseline = printedAt_.y() / double(kTwipsPerPixel) + fm.ascent();
+        // Each figure in the middle of a cell of one pitch; anything else at its own width.
+        for (const QChar c : printed_) {
+            const double advance = fm.horizontalAdvance(c);
+            if (c.isDigit()) {
+                p.drawText(QPointF(x + (pitch - advance) / 2, baseline), QString(c));
+                x += pitch;
+            } else {
+                if (!c.isSpace()) p.drawText(QPointF(x, baseline), QString(c));
+                x += advance;
+            }
+        }
     }
 }
 

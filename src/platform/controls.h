@@ -26,6 +26,22 @@ QRect twipsRect(int left, int top, int width, int height);
 void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight);
 
 
+// The one rule for printing a number on a 40 px ball: from x kNumberLeftBelowTen
+// (numbers 1 to 9) or kNumberLeftFromTen (10 and up) and y kNumberTop twips,
+// with a blank before the digits where a sign would go. Printed figures share
+// one pitch, kFigurePitch twips, so where a number lands depends only on how
+// many digits it has.
+//
+// The design printed from 100 or 0 and 80 twips in Comic Sans MS, whose figures
+// share a pitch of their own. Comic Neue stands in for it: its figures differ in
+// width ("1" is two thirds of "0") and its digits stand 4 px higher in their line,
+// so it is set on a pitch of 10 px and printed where its digits come out in the
+// middle of the ball: half a pitch further left for a second digit, as before.
+inline constexpr int kNumberLeftBelowTen = 125;
+inline constexpr int kNumberLeftFromTen = 50;
+inline constexpr int kNumberTop = 135;
+inline constexpr int kFigurePitch = 150;
+
 // A picture control: shows one bitmap and takes its size, takes clicks, and
 // prints text over the bitmap at a position in twips.
 class PictureBox : public QWidget {
@@ -55,7 +71,8 @@ public:
     int printY() const { return printY_; }
     // Draws text transparently at the print position in the fore colour.
     void print(const QString& text);
-    // The numeric print format: the place of the sign (a blank) before the digits.
+    // Prints n by the rule above, in the numeric print format: the place of the
+    // sign (a blank) before the digits.
     void printNumber(int n);
     void clearPrint();
 

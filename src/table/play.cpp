@@ -378,10 +378,9 @@ void vostrel::ballflash_Timer() {
                     b->show();
                     continue;
                 }
-                b->setPrintPos(n < 10 ? 100 : 0, 80);
                 b->show();
                 svc_.pacer.yield();
-                b->print(QLatin1Char(' ') + QString::number(n));
+                printOnBall(b, n);
             }
         }
         winFlashTick = 0;

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(t.sound.calls.size(), 4u);  // unmarking is silent
         QCOMPARE(int(t.w->spots), 2);
         QCOMPARE(lucky(*t.w), (QList<int>{12, 40}));
-        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(0, 80));
+        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(50, 135));
         QVERIFY(t.w->ball[3]->isHidden());
         QCOMPARE(t.w->a[5]->pictureIndex(), 1);
         QCOMPARE(t.w->a[5]->printedColor(), QColor(Qt::black));
@@ -98,7 +98,7 @@ private slots:
         for (int n : {15, 3, 8}) t.w->a_Click(n);
         t.w->a_Click(15);
         QCOMPARE(lucky(*t.w), (QList<int>{3, 8}));
-        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(100, 80));
+        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(125, 135));
         Table u;
         u.mod.record.bank = 5;
         u.w->a_Click(30);

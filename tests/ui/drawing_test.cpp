@@ -40,6 +40,32 @@ QRgb pixelAt(const QImage& img, int x, int y) {
     return img.pixel(int((x + 0.5) * dpr), int((y + 0.5) * dpr)) & 0xFFFFFF;
 }
 
+// The box of the pixels where `with` differs from `without` by at least half
+// the largest difference between them: the ink of what was drawn over a picture.
+QRect inkBox(const QImage& with, const QImage& without) {
+    int most = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            most = std::max(most, colourDistance(with.pixel(x, y), without.pixel(x, y)));
+    QRect box;
+    if (most == 0) return box;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (2 * colourDistance(with.pixel(x, y), without.pixel(x, y)) >= most) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// How far the ink of the number printed on `b` lies from the middle of the
+// ball, in pixels (not device pixels).
+QPointF numberOffCentre(PictureBox* b, qreal dpr) {
+    PictureBox bare;  // the same picture with nothing printed on it
+    bare.resize(b->size());
+    bare.setPicture(b->picture());
+    const QRectF ink = QRectF(inkBox(render(b, dpr), render(&bare, dpr)));
+    if (ink.isEmpty()) return {999, 999};
+    return ink.center() / dpr - QPointF(b->width() / 2.0, b->height() / 2.0);
+}
+
 }  // namespace
 
 class DrawingTest : public QObject {
@@ -163,6 +189,57 @@ private slots:
                 QVERIFY2(pixelAt(with, x, lineY) == pixelAt(without, x, lineY),
                          qPrintable(QStringLiteral("dropball(%1) under the stop line at x %2").arg(i).arg(x)));
             b->hide();
+        }
+    }
+
+    // Every ball's number sits in its middle, whatever its digits: the ink of
+    // "1" as of "80", on the board, the lucky balls, and the balls that fall
+    // and stack in the flutes.
+    void numbersAreCentredOnTheirBalls_data() {
+        QTest::addColumn<QString>("balls");
+        QTest::addColumn<qreal>("dpr");
+        for (const char* balls : {"board", "marked board", "lucky", "falling", "stacked"}) {
+            QTest::addRow("%s, 96 dpi", balls) << QString(balls) << 1.0;
+            QTest::addRow("%s, scale 2", balls) << QString(balls) << 2.0;
+        }
+    }
+    void numbersAreCentredOnTheirBalls() {
+        QFETCH(QString, balls);
+        QFETCH(qreal, dpr);
+        const QList<int> numbers{1, 7, 11, 44, 80};
+        test::Table t;
+        vostrel::vostrel& w = *t.w;
+        QMap<int, QPointF> off;  // number -> how far off the middle
+        if (balls == "board") {
+            for (int n : numbers) off[n] = numberOffCentre(w.a[n], dpr);
+        } else if (balls == "marked board" || balls == "lucky") {
+            t.mark({1, 7, 11, 44, 80});
+            for (int i = 1; i <= 5; ++i) {
+                const int n = w.spotNumbers[i];
+                off[n] = numberOffCentre(balls == "lucky" ? w.ball[i] : w.a[n], dpr);
+            }
+        } else {
+            t.mark({1, 7, 11, 44, 80});
+            t.drawNext({{1, 7, 11, 44, 80}});
+            t.mod.record.reelSpeed = 60;
+            if (balls == "falling") {
+                // caught halfway down the flute, at a step of its fall
+                t.pacer.onYield = [&] {
+                    PictureBox* b = w.dropball[w.nextDropBall];
+                    const int n = b->printedText().trimmed().toInt();
+                    if (b->isVisible() && numbers.contains(n) && !off.contains(n) && b->y() > 150)
+                        off[n] = numberOffCentre(b, dpr);
+                };
+            }
+            w.PLAY_Click(1);
+            t.pacer.onYield = nullptr;
+            if (balls == "stacked")
+                for (int p = 1; p <= 5; ++p) off[w.stackNumber[1][p]] = numberOffCentre(w.dropball[w.stackBall[1][p]], dpr);
+        }
+        for (int n : numbers) {
+            QVERIFY2(off.contains(n), qPrintable(QStringLiteral("no ball showed %1").arg(n)));
+            QVERIFY2(std::abs(off[n].x()) <= 1.0 && std::abs(off[n].y()) <= 1.0,
+                     qPrintable(QStringLiteral("%1 lies (%2, %3) px off the middle").arg(n).arg(off[n].x()).arg(off[n].y())));
         }
     }
 };

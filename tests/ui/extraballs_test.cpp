@@ -168,7 +168,7 @@ private slots:
         QVERIFY(printsAfterYield >= 1);  // shown first, number printed after the yield
         QVERIFY(!b->isHidden());
         QCOMPARE(b->printedText(), QString(" 2"));
-        QCOMPARE(b->printedAt(), QPoint(100, 80));
+        QCOMPARE(b->printedAt(), QPoint(125, 135));
     }
 
     void winningFlutes_data() {

@@ -79,8 +79,8 @@ private slots:
 
     void printOffsetsFollowTheNumber() {
         Table t;
-        QCOMPARE(t.w->a[9]->printedAt(), QPoint(100, 80));
-        QCOMPARE(t.w->a[10]->printedAt(), QPoint(0, 80));
+        QCOMPARE(t.w->a[9]->printedAt(), QPoint(125, 135));
+        QCOMPARE(t.w->a[10]->printedAt(), QPoint(50, 135));
         QCOMPARE(t.w->a[9]->printedText(), QString(" 9"));
         QCOMPARE(t.w->a[10]->printedText(), QString(" 10"));
     }
