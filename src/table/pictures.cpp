@@ -465,24 +465,26 @@ QPixmap tube() {
     p.setBrush(wall);
     p.drawRoundedRect(outer, 33, 22);
 
-    // The hollow: dark, a little lighter toward the middle as if seen through glass.
+    // The hollow shows the purple the ball pictures stand on, so a lucky ball
+    // sits in it without a square around it. The lucky balls fill x 16..55,
+    // y 40..439 of this picture; the glass only darkens the hollow outside them.
     const QRectF inside(10, 7, 52, 456);
     QLinearGradient hollow(inside.left(), 0, inside.right(), 0);
-    hollow.setColorAt(0.0, QColor(0x02, 0x02, 0x24));
-    hollow.setColorAt(0.35, QColor(0x14, 0x1C, 0x66));
-    hollow.setColorAt(0.65, QColor(0x10, 0x16, 0x58));
-    hollow.setColorAt(1.0, QColor(0x02, 0x02, 0x20));
+    hollow.setColorAt(0.0, QColor(0x30, 0x00, 0x38));
+    hollow.setColorAt(6.0 / 52, kPurple);
+    hollow.setColorAt(46.0 / 52, kPurple);
+    hollow.setColorAt(1.0, QColor(0x28, 0x00, 0x30));
     p.setPen(QPen(QColor(0x00, 0x00, 0x18), 1.0));
     p.setBrush(hollow);
     p.drawRoundedRect(inside, 26, 16);
 
-    // Highlight stripes on the glass, down the lit side.
+    // A highlight down the lit side of the glass, beside the balls.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawRoundedRect(QRectF(12.5, 26, 3.0, 418), 1.5, 1.5);
-    p.setBrush(QColor(255, 255, 255, 45));
-    p.drawRoundedRect(QRectF(17.5, 34, 4.0, 402), 2, 2);
-    // and a glint on each rounded end
+    p.setBrush(QColor(255, 255, 255, 60));
+    p.drawRoundedRect(QRectF(5.0, 30, 2.5, 410), 1.25, 1.25);
+    // and a glint on each rounded end, above and below the balls
     p.setBrush(QColor(255, 255, 255, 110));
     p.drawEllipse(QRectF(20, 10, 18, 6));
     p.drawEllipse(QRectF(20, 454, 18, 5));

@@ -24,7 +24,7 @@ QPixmap fluteBoard(int litFlutes);
 QPixmap missMarker(QRgb stroke, QRgb ground);
 
 QPixmap numberBoard();        // 442 x 439
-QPixmap tube();               // 72 x 470
+QPixmap tube();               // 72 x 470, its hollow the purple the lucky balls stand on
 QPixmap luckyBallsBanner();   // 92 x 52, LUCKY BALLS on two lines
 QPixmap selectSpotsBanner();  // 443 x 35, SELECT 3 TO 10 SPOTS
 QPixmap goodLuckBanner();     // 200 x 30

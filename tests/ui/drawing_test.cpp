@@ -242,6 +242,32 @@ private slots:
                      qPrintable(QStringLiteral("%1 lies (%2, %3) px off the middle").arg(n).arg(off[n].x()).arg(off[n].y())));
         }
     }
+
+    // A lucky ball's square is cut out of the tube without a seam: its corners
+    // show what the empty tube shows there.
+    void luckyBallsSitInTheTubeWithoutASquare_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("96 dpi") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void luckyBallsSitInTheTubeWithoutASquare() {
+        QFETCH(qreal, dpr);
+        test::Table t;
+        vostrel::vostrel& w = *t.w;
+        t.mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        const QImage shown = render(w.table, dpr);
+        for (int i = 1; i <= 10; ++i) w.ball[i]->hide();
+        const QImage empty = render(w.table, dpr);
+        for (int i = 1; i <= 10; ++i) {
+            const QRect r = w.ball[i]->geometry();
+            for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                QVERIFY2(pixelAt(shown, corner.x(), corner.y()) == pixelAt(empty, corner.x(), corner.y()),
+                         qPrintable(QStringLiteral("ball(%1) at (%2,%3): %4, the tube %5").arg(i)
+                                        .arg(corner.x()).arg(corner.y())
+                                        .arg(pixelAt(shown, corner.x(), corner.y()), 6, 16, QLatin1Char('0'))
+                                        .arg(pixelAt(empty, corner.x(), corner.y()), 6, 16, QLatin1Char('0'))));
+        }
+    }
 };
 
 QTEST_MAIN(DrawingTest)

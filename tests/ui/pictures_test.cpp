@@ -140,6 +140,19 @@ private slots:
         QCOMPARE(img.pixel(220, 224) & 0xFFFFFF, QRgb(0x7F007F));
     }
 
+    // The lucky balls stand in the tube at x 16..55 of its picture, one above
+    // the other from y 40 to 439: there the hollow is the ground of the ball
+    // pictures, so no square shows around a ball. The glass is blue around it.
+    void tubeHollowIsTheBallsGround() {
+        const QImage img = pics::tube().toImage();
+        for (int y = 40; y <= 439; ++y)
+            for (int x = 16; x <= 55; ++x)
+                QVERIFY2((img.pixel(x, y) & 0xFFFFFF) == pics::kGround,
+                         qPrintable(QStringLiteral("hollow at (%1,%2)").arg(x).arg(y)));
+        for (const QPoint pt : {QPoint(6, 240), QPoint(65, 240), QPoint(36, 3), QPoint(36, 466)})
+            QVERIFY2(blueDominant(img.pixel(pt)), qPrintable(QStringLiteral("wall at (%1,%2)").arg(pt.x()).arg(pt.y())));
+    }
+
     void extraBallsFrameShowsOnlyItsEdge() {
         const QImage img = pics::extraBallsFrame().toImage();
         for (const QPoint pt : {QPoint(1, 37), QPoint(52, 1), QPoint(103, 37), QPoint(52, 73)})
