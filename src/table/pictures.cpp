@@ -22,7 +22,6 @@ namespace {
 const QColor kPurple{0x84, 0x00, 0x84};
 const QColor kDarkPurple{0x42, 0x00, 0x42};
 const QColor kBoardPurple{0x7F, 0x00, 0x7F};
-const QColor kButtonFace{0xC0, 0xC0, 0xC0};
 const QColor kYellow{0xFF, 0xFF, 0x00};
 
 // Blue of the frames, tube and bars, from the lit edge to the deep shadow.
@@ -36,6 +35,13 @@ const QColor kBlueDark{0x08, 0x0C, 0x4C};
 QImage canvas(int w, int h, const QColor& ground) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(ground);
+    return img;
+}
+
+// A picture without a ground: it shows on whatever colour lies behind it.
+QImage clearCanvas(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
     return img;
 }
 
@@ -542,9 +548,11 @@ QPixmap extraBallsFrame() {
     return finish(img);
 }
 
-// ---- grey side panel --------------------------------------------------------
+// ---- options window ---------------------------------------------------------
+// Drawn without a ground: the banknote stands on the window, FAST MONEY on the
+// face of its button, in whatever colours the desktop gives them.
 QPixmap banknote() {
-    QImage img = canvas(50, 50, kButtonFace);
+    QImage img = clearCanvas(50, 50);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -607,7 +615,7 @@ QPixmap banknote() {
 }
 
 QPixmap fastMoneyButton() {
-    QImage img = canvas(100, 40, kButtonFace);
+    QImage img = clearCanvas(100, 40);
     QPainter p(&img);
     Fire fire;
     fire.middle = QColor(0xFF, 0x90, 0x00);

@@ -39,6 +39,7 @@ QPixmap autoSelectButton();   // 100 x 70, AUTO SELECT on two lines on an oval
 QPixmap extraBallsButton();   // 100 x 70, EXTRA BALLS on two lines on an oval
 QPixmap extraBallsFrame();    // 105 x 75, the EXTRA BALLS oval inside a yellow frame
 
+// Without a ground of their own, for the options window's own colours:
 QPixmap banknote();           // 50 x 50, a folded banknote
 QPixmap fastMoneyButton();    // 100 x 40, FAST MONEY on two rows
 

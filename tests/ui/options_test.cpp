@@ -10,6 +10,7 @@
 #include "players/frmvostreloptions.h"
 #include "players/records.h"
 #include "players/tablelink.h"
+#include "pixels.h"
 
 using namespace vostrel;
 
@@ -265,6 +266,38 @@ private slots:
         QCOMPARE(o.w->Btndeletedetails->caption(), "Delete Currentplayer  (" + stored + ") Details");
         o.w->close();
         QCOMPARE(o.stored(3, "currentplayer"), stored);
+    }
+
+    // The banknote stands on the window and FAST MONEY on its button's face,
+    // in the colours they have on this desktop: no square of another grey.
+    void picturesStandOnTheColourTheyAreShownOn_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("96 dpi") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void picturesStandOnTheColourTheyAreShownOn() {
+        QFETCH(qreal, dpr);
+        Options o;
+        o.startWithSlot1();
+        o.open();
+        const QImage window = test::render(o.w, dpr);
+        auto at = [&](QWidget* w, QPoint pt) {
+            pt = w->mapTo(o.w, pt);
+            return test::pixelAt(window, pt.x(), pt.y());
+        };
+        PictureBox* note = o.w->Picture1;
+        const QRgb windowGround = at(note, QPoint(-3, 25));
+        for (const QPoint corner : {QPoint(1, 1), QPoint(48, 1), QPoint(1, 48), QPoint(48, 48)})
+            QCOMPARE(at(note, corner), windowGround);
+
+        Command3D* button = o.w->quickmoney;
+        const QRect face = button->rect().adjusted(3, 3, -3, -3);
+        QRect picture(QPoint(), button->picture().size());
+        picture.moveCenter(face.center());
+        const QRgb buttonFace = at(button, QPoint(face.left() + 1, face.center().y()));
+        const QRect inside = picture.adjusted(2, 2, -2, -2);  // the letters keep 6 px from the sides
+        for (const QPoint corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+            QCOMPARE(at(button, corner), buttonFace);
     }
 
     // Captions are painted as plain text: an "&" takes its own room instead of
