@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,13 @@ int px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPer
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont fitFont(const QFont& font, const QString& text, int room, int smallest) {
+    QFont f = font;
+    int size = QFontInfo(f).pixelSize();
+    while (size > smallest && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(--size);
+    return f;
 }
 
 void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight) {

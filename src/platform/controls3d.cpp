@@ -15,7 +15,8 @@ const QColor kShadow(0x80, 0x80, 0x80);
 const QColor kHighlight(0xFF, 0xFF, 0xFF);
 
 // Text flags for every caption: no Qt::TextShowMnemonic, so "&" stays "&".
-constexpr int kPlainCentred = Qt::AlignCenter | Qt::TextWordWrap;
+// A caption is one line; a long one takes a smaller font (fitFont).
+constexpr int kPlainCentred = Qt::AlignCenter;
 
 }  // namespace
 
@@ -68,7 +69,7 @@ void Command3D::paintEvent(QPaintEvent*) {
                         face.y() + (face.height() - picture_.height()) / 2);
         p.drawPixmap(at, picture_);
     } else {
-        p.setFont(font());
+        p.setFont(fitFont(font(), caption_, face.width() - 4));
         p.setPen(isEnabled() ? foreColor_ : kShadow);
         p.drawText(face, kPlainCentred, caption_);
     }
@@ -188,9 +189,9 @@ void Option3D::paintEvent(QPaintEvent*) {
     // brush left over from the dot would black out the player's own name.
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(font());
-    p.setPen(isEnabled() ? foreColor_ : kShadow);
     const QRect text = rect().adjusted(d + 6, 0, 0, 0);
+    p.setFont(fitFont(font(), caption_, text.width() - 2));  // room for the focus rectangle
+    p.setPen(isEnabled() ? foreColor_ : kShadow);
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption_);
     if (hasFocus()) {
         const QRect used = p.boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter, caption_);

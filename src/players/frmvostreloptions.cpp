@@ -1,7 +1,6 @@
 #include "players/frmvostreloptions.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,10 +64,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, c
 // rather than cut its last word.
 void fitToText(QLabel* l) {
     const int room = l->parentWidget()->width() - l->x() - 3;
-    QFont f = l->font();
-    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(l->text()) > room)
-        f.setPixelSize(f.pixelSize() - 1);
-    l->setFont(f);
+    l->setFont(fitFont(l->font(), l->text(), room, 8));
     l->resize(std::max(l->width(), std::min(room, l->sizeHint().width())), l->height());
 }
 

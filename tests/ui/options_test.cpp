@@ -300,6 +300,55 @@ private slots:
             QCOMPARE(at(button, corner), buttonFace);
     }
 
+    // A name of twelve wide letters still shows whole, on one line, in the
+    // delete button and in its slot's option.
+    void wideNameShowsWholeOnOneLine_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("96 dpi") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void wideNameShowsWholeOnOneLine() {
+        QFETCH(qreal, dpr);
+        Options o;
+        o.startWithSlot1();
+        o.open();
+        o.enterName("WWWWWWWWWWWW");
+        QCOMPARE(o.w->Btndeletedetails->caption(), QString("Delete Currentplayer  (WWWWWWWWWWWW) Details"));
+        QCOMPARE(o.w->machine[1]->caption(), QString("WWWWWWWWWWWW"));
+        o.w->setFocus();  // no focus rectangle in the way
+
+        // where the caption is: the button's face, right of the option's dot
+        const QList<std::pair<QWidget*, QRect>> captions{
+            {o.w->Btndeletedetails, o.w->Btndeletedetails->rect().adjusted(3, 3, -3, -3)},
+            {o.w->machine[1], o.w->machine[1]->rect().adjusted(17, 0, 0, 0)}};
+        for (const auto& [control, room] : captions) {
+            const QImage shown = test::render(control, dpr);
+            const QString caption = control == o.w->machine[1] ? o.w->machine[1]->caption()
+                                                                 : o.w->Btndeletedetails->caption();
+            auto setCaption = [&](const QString& c) {
+                if (control == o.w->machine[1]) o.w->machine[1]->setCaption(c);
+                else o.w->Btndeletedetails->setCaption(c);
+            };
+            setCaption(QString());
+            const QImage bare = test::render(control, dpr);
+            setCaption(caption);
+            const QRect ink = test::inkBox(shown, bare);
+            const QRect inkPx(QPoint(int(ink.left() / dpr), int(ink.top() / dpr)),
+                              QPoint(int(ink.right() / dpr), int(ink.bottom() / dpr)));
+            const QString where = QString(control->metaObject()->className()) + QStringLiteral(" ink (%1,%2)-(%3,%4) in (%5,%6)-(%7,%8)")
+                                      .arg(inkPx.left()).arg(inkPx.top()).arg(inkPx.right()).arg(inkPx.bottom())
+                                      .arg(room.left()).arg(room.top()).arg(room.right()).arg(room.bottom());
+            QVERIFY2(room.adjusted(1, 1, -1, -1).contains(inkPx), qPrintable(where));  // whole, not cut
+            // one line: no empty row between the top and the bottom of the ink
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                bool inkInRow = false;
+                for (int x = ink.left(); x <= ink.right() && !inkInRow; ++x)
+                    inkInRow = 2 * test::colourDistance(shown.pixel(x, y), bare.pixel(x, y)) >= 60;
+                QVERIFY2(inkInRow, qPrintable(where + QStringLiteral(": a gap between lines at row %1").arg(y)));
+            }
+        }
+    }
+
     // Captions are painted as plain text: an "&" takes its own room instead of
     // turning into an underline under the next letter.
     void ampersandIsDrawnAsItIs() {
