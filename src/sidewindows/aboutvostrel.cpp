@@ -1,10 +1,14 @@
 #include "sidewindows/aboutvostrel.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 #include <QUrl>
 
 #include "platform/controls.h"
@@ -31,8 +35,9 @@ const QColor kBackground(0x80, 0x80, 0xFF);  // light violet blue
 // Client area as drawn up; the About item shortens the outer height afterwards.
 constexpr int kLeft = 2340, kTop = 1935, kWidth = 5730, kHeight = 3855;
 
+template <class Label = QLabel>
 QLabel* label(QWidget* parent, const QRect& twips, const QString& text, const QFont& font, const QColor& color) {
-    auto* l = new QLabel(parent);
+    auto* l = new Label(parent);
     l->setGeometry(twips);
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
@@ -42,6 +47,42 @@ QLabel* label(QWidget* parent, const QRect& twips, const QString& text, const QF
     l->setPalette(pal);
     return l;
 }
+
+// The title: plain text that wraps like a label, with its lines set a whole
+// number of pixels apart and closed up, when they need to be, so that the last
+// line shows whole. Its three lines come within a pixel of the label's height,
+// and a label of our toolkit rounds its lines apart and cut the last one's
+// descenders off.
+class TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStringList lines;
+        for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width());
+                lines << paragraph.mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+        }
+        const QFontMetricsF fm(font());
+        const int ascent = qRound(fm.ascent());
+        int pitch = qRound(fm.lineSpacing());
+        if (lines.size() > 1)
+            pitch = std::min(pitch, (height() - ascent - qCeil(fm.descent())) / int(lines.size() - 1));
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(0, ascent + i * pitch), lines[i]);
+    }
+};
 
 }  // namespace
 
@@ -68,7 +109,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
 
     const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);
     const QFont timesBold = designFont(QStringLiteral("Times New Roman"), 12, true);
-    lblTitle = label(this, twipsRect(840, 120, 3465, 825),
+    lblTitle = label<TitleLabel>(this, twipsRect(840, 120, 3465, 825),
                      QStringLiteral("Slot_Vostrel  v6\nMade by the Marvet studio\n") + makerSite(), times,
                      Qt::black);
     lblTitle->setWordWrap(true);

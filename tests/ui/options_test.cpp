@@ -332,20 +332,15 @@ private slots:
             setCaption(QString());
             const QImage bare = test::render(control, dpr);
             setCaption(caption);
-            const QRect ink = test::inkBox(shown, bare);
-            const QRect inkPx(QPoint(int(ink.left() / dpr), int(ink.top() / dpr)),
-                              QPoint(int(ink.right() / dpr), int(ink.bottom() / dpr)));
+            const test::Ink ink(shown, bare);
+            const QRect box = ink.box();
+            const QRect inkPx(QPoint(int(box.left() / dpr), int(box.top() / dpr)),
+                              QPoint(int(box.right() / dpr), int(box.bottom() / dpr)));
             const QString where = QString(control->metaObject()->className()) + QStringLiteral(" ink (%1,%2)-(%3,%4) in (%5,%6)-(%7,%8)")
                                       .arg(inkPx.left()).arg(inkPx.top()).arg(inkPx.right()).arg(inkPx.bottom())
                                       .arg(room.left()).arg(room.top()).arg(room.right()).arg(room.bottom());
             QVERIFY2(room.adjusted(1, 1, -1, -1).contains(inkPx), qPrintable(where));  // whole, not cut
-            // one line: no empty row between the top and the bottom of the ink
-            for (int y = ink.top(); y <= ink.bottom(); ++y) {
-                bool inkInRow = false;
-                for (int x = ink.left(); x <= ink.right() && !inkInRow; ++x)
-                    inkInRow = 2 * test::colourDistance(shown.pixel(x, y), bare.pixel(x, y)) >= 60;
-                QVERIFY2(inkInRow, qPrintable(where + QStringLiteral(": a gap between lines at row %1").arg(y)));
-            }
+            QVERIFY2(ink.bands().size() == 1, qPrintable(where + QStringLiteral(": %1 lines").arg(ink.bands().size())));
         }
     }
 

@@ -39,19 +39,45 @@ inline QRgb pixelAt(const QImage& img, int x, int y) {
     return img.pixel(int((x + 0.5) * dpr), int((y + 0.5) * dpr)) & 0xFFFFFF;
 }
 
-// The box of the pixels where `with` differs from `without` by at least half
-// the largest difference between them: the ink of what was drawn over a picture.
-inline QRect inkBox(const QImage& with, const QImage& without) {
-    int most = 0;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            most = std::max(most, colourDistance(with.pixel(x, y), without.pixel(x, y)));
-    QRect box;
-    if (most == 0) return box;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (2 * colourDistance(with.pixel(x, y), without.pixel(x, y)) >= most) box |= QRect(x, y, 1, 1);
-    return box;
-}
+// Ink: the pixels where `with` differs from `without` by at least half the
+// largest difference between them, i.e. what was drawn over a picture or ground.
+struct Ink {
+    Ink(const QImage& with, const QImage& without) : with_(with), without_(without) {
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) most_ = std::max(most_, distance(x, y));
+    }
+    bool at(int x, int y) const { return most_ > 0 && 2 * distance(x, y) >= most_; }
+    // The box of all ink, in device pixels.
+    QRect box() const {
+        QRect b;
+        for (int y = 0; y < with_.height(); ++y)
+            for (int x = 0; x < with_.width(); ++x)
+                if (at(x, y)) b |= QRect(x, y, 1, 1);
+        return b;
+    }
+    // The runs of rows that hold ink, first and last row of each: a line of
+    // text each, in device pixels.
+    QList<std::pair<int, int>> bands() const {
+        QList<std::pair<int, int>> out;
+        for (int y = 0; y < with_.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < with_.width() && !any; ++x) any = at(x, y);
+            if (!any) continue;
+            if (!out.isEmpty() && out.back().second == y - 1)
+                out.back().second = y;
+            else
+                out.append({y, y});
+        }
+        return out;
+    }
+
+private:
+    int distance(int x, int y) const { return colourDistance(with_.pixel(x, y), without_.pixel(x, y)); }
+    const QImage& with_;
+    const QImage& without_;
+    int most_ = 0;
+};
+
+inline QRect inkBox(const QImage& with, const QImage& without) { return Ink(with, without).box(); }
 
 }  // namespace vostrel::test

@@ -14,6 +14,7 @@
 #include "sidewindows/paysheetpicture.h"
 #include "sidewindows/url.h"
 #include "table/paytable.h"
+#include "pixels.h"
 
 using namespace vostrel;
 
@@ -229,6 +230,40 @@ private slots:
             box->cmdok_Click();
             release();
         }
+    }
+
+    // The title's lines show whole in the label: each line of ink is as tall
+    // as it is in a label with room to spare below, the last one's "g" too.
+    void aboutTitleShowsItsLastLineWhole_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("96 dpi") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void aboutTitleShowsItsLastLineWhole() {
+        QFETCH(qreal, dpr);
+        FakeTable table;
+        RecordingLinkOpener links;
+        RecordingMessageBox messages;
+        aboutvostrel* box = aboutvostrel::open(table, links, messages);
+        QLabel* title = box->lblTitle;
+        const QString text = title->text();
+        const QSize designed = title->size();
+        auto lineHeights = [&](QSize size) {
+            title->resize(size);
+            const QImage shown = test::render(title, dpr);
+            title->setText(QString());
+            const QImage bare = test::render(title, dpr);
+            title->setText(text);
+            QList<int> heights;
+            for (const auto& [top, bottom] : test::Ink(shown, bare).bands()) heights << bottom - top + 1;
+            return heights;
+        };
+        const QList<int> roomy = lineHeights(designed + QSize(0, 40));
+        const QList<int> inBox = lineHeights(designed);
+        QVERIFY(inBox.size() >= 3);  // three lines (the "_" of the title makes a band of its own)
+        QCOMPARE(inBox, roomy);
+        box->cmdok_Click();
+        release();
     }
 
     void aboutBoxClosesEveryWay_data() {
