@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vostrel {
@@ -164,8 +165,11 @@ void Panel3D::setAutoWidth(int minWidth) {
 
 void Panel3D::fitWidth() {
     if (minWidth_ < 0) return;
-    const int needed = QFontMetrics(font()).horizontalAdvance(caption_) + 6;
-    resize(std::max(minWidth_, needed), height());
+    // Wider for a longer figure, as far as the window's edge; past that the
+    // caption takes a smaller font (paintEvent), so it still shows whole.
+    const int room = parentWidget() ? std::max(minWidth_, parentWidget()->width() - x()) : QWIDGETSIZE_MAX;
+    const int needed = QFontMetrics(font()).horizontalAdvance(caption_) + 2 * kCaptionMargin;
+    resize(std::clamp(needed, minWidth_, room), height());
 }
 
 void Panel3D::paintEvent(QPaintEvent*) {
@@ -175,7 +179,8 @@ void Panel3D::paintEvent(QPaintEvent*) {
     if (bevel_ == Bevel::Raised) fillBevel(p, rect(), 2, backColor_.lighter(170), backColor_.darker(200));
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(foreColor_);
-    const QRect text = align_ == Align::Center ? rect() : rect().adjusted(3, 0, 0, 0);
+    p.setFont(fitFont(font(), caption_, width() - 2 * kCaptionMargin));
+    const QRect text = align_ == Align::Center ? rect() : rect().adjusted(kCaptionMargin, 0, 0, 0);
     p.drawText(text, (align_ == Align::Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter),
                caption_);
 }

@@ -130,13 +130,15 @@ public:
     void setCaptionFont(const QFont& f);
     void setBevel(Bevel b);
     void setAlign(Align a);
-    // The panel grows to the right when its caption needs more than `minWidth` px.
+    // The panel grows to the right when its caption needs more than `minWidth`
+    // px, up to its parent's right edge.
     void setAutoWidth(int minWidth);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static constexpr int kCaptionMargin = 3;  // px at either side of a caption
     void fitWidth();
     QString caption_;
     QColor foreColor_{Qt::black};

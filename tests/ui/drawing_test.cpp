@@ -227,6 +227,45 @@ private slots:
                                         .arg(pixelAt(empty, corner.x(), corner.y()), 6, 16, QLatin1Char('0'))));
         }
     }
+
+    // The money panels show a figure of any length whole and inside the
+    // window: wider for a longer figure, in a smaller font at the window's edge.
+    void moneyFiguresShowWholeInsideTheWindow_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<qreal>("dpr");
+        for (qreal dpr : {1.0, 2.0}) {
+            const char* scale = dpr == 1.0 ? "96 dpi" : "scale 2";
+            for (const char* figure : {"17", "99999999", "-2147483648", "2147483647"})
+                QTest::addRow("credit %s, %s", figure, scale) << "credit" << QString(figure) << dpr;
+            QTest::addRow("winnings 200000, %s", scale) << "winnings" << "200000" << dpr;
+            QTest::addRow("bet 100, %s", scale) << "betpan" << "100" << dpr;
+        }
+    }
+    void moneyFiguresShowWholeInsideTheWindow() {
+        QFETCH(QString, panel);
+        QFETCH(QString, figure);
+        QFETCH(qreal, dpr);
+        test::Table t;
+        vostrel::vostrel& w = *t.w;
+        Panel3D* p = panel == "credit" ? w.credit : panel == "winnings" ? w.winnings : w.betpan;
+        const QRect designed = p->geometry();
+        p->setCaption(figure);
+        QCOMPARE(p->geometry().topLeft(), designed.topLeft());
+        QCOMPARE(p->height(), designed.height());
+        QVERIFY(p->width() >= designed.width());
+        QVERIFY2(w.table->rect().contains(p->geometry()),
+                 qPrintable(QStringLiteral("right edge at %1").arg(p->geometry().right())));
+        // the ink keeps clear of the panel's edges: nothing of it is cut
+        const QImage shown = render(p, dpr);
+        QImage bare(shown.size(), shown.format());
+        bare.fill(shown.pixel(0, 0));  // the panel's plain ground
+        const QRect ink = inkBox(shown, bare);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < shown.width() - 1 && ink.bottom() < shown.height() - 1,
+                 qPrintable(QStringLiteral("ink (%1,%2)-(%3,%4) in %5 x %6 device pixels").arg(ink.left()).arg(ink.top())
+                                .arg(ink.right()).arg(ink.bottom()).arg(shown.width()).arg(shown.height())));
+    }
 };
 
 QTEST_MAIN(DrawingTest)
