@@ -17,9 +17,12 @@ QRect twipsRect(int left, int top, int width, int height) {
 }
 
 QFont fitFont(const QFont& font, const QString& text, int room, int smallest) {
+    constexpr int kMostSqueeze = 75;  // per cent of the letters' width
     QFont f = font;
-    int size = QFontInfo(f).pixelSize();
-    while (size > smallest && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(--size);
+    auto fits = [&] { return QFontMetrics(f).horizontalAdvance(text) <= room; };
+    // Narrower letters read better than smaller ones: squeeze first, then shrink.
+    for (int stretch = 95; stretch >= kMostSqueeze && !fits(); stretch -= 5) f.setStretch(stretch);
+    for (int size = QFontInfo(f).pixelSize(); size > smallest && !fits();) f.setPixelSize(--size);
     return f;
 }
 

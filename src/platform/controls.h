@@ -19,9 +19,10 @@ inline constexpr int kTwipsPerPixel = 15;
 int px(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
-// `font`, or when `text` is wider than `room` px in it, the largest smaller size
-// in which it fits, down to `smallest` px: a caption keeps to one line and
-// shows whole rather than wrap or lose its ends.
+// `font`, or when `text` is wider than `room` px in it, the font squeezed
+// sideways to three quarters at most and then made smaller, down to `smallest`
+// px, until it fits: a caption keeps to one line and shows whole rather than
+// wrap or lose its ends.
 QFont fitFont(const QFont& font, const QString& text, int room, int smallest = 6);
 
 // A bevel `width` px wide just inside `r`: `topLeft` along the top and left,
