@@ -1,6 +1,10 @@
-// Writes a picture of the main window as it opens, e.g. for the README:
+// Writes a picture of the main window, e.g. for the README:
 //   QT_QPA_PLATFORM=offscreen build/tools/vostrel_screenshot shot.png
-// With "play" after the file name it first plays PLAY 10 with ten picks.
+// shows the table as it opens;
+//   QT_QPA_PLATFORM=offscreen build/tools/vostrel_screenshot shot.png midplay
+// shows it in the middle of a play: ten AUTO SELECT picks, BET 2, PLAY 10, from
+// a fixed seed and caught at a fixed step of the falling balls, so the picture
+// is the same on every run.
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
@@ -10,9 +14,16 @@
 #include "platform/testdoubles.h"
 #include "table/vostrel.h"
 
+namespace {
+constexpr std::uint64_t kSeed = 20261213;
+// The step of the draw the picture shows: a ball on its way down, stacks in
+// several flutes, the stop line of ten spots.
+constexpr int kShotStep = 1450;
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png [midplay]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -21,22 +32,34 @@ int main(int argc, char** argv) {
     vostrel::MemorySettingsStore store;
     store.put("player1", "currentplayer", "Demo");
     store.put("player1", "bank", "250");
-    vostrel::ClockRandom random;
-    vostrel::RecordingPacer pacer;
+    store.put("player1", "reelspeed", "60");
+    vostrel::SeededRandom random(kSeed);
+    vostrel::RecordingPacer pacer;  // never waits: a play takes no time
     vostrel::RecordingMessageBox messages;
     vostrel::RecordingLinkOpener links;
     vostrel::ThrowingProgramEnd end;
     vostrel::MODvostrel mod;
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
     table.Form_Load();
-    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("play")) {
-        mod.record.reelSpeed = 60;
+    QApplication::processEvents();
+
+    QPixmap shot;
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("midplay")) {
         table.AUTOSELECT_Click();
         table.btnBET_Click(2);
+        int steps = 0;
+        pacer.onYield = [&] {
+            if (++steps == kShotStep) shot = table.grab();
+        };
         table.PLAY_Click(10);
+        if (shot.isNull()) {
+            std::fprintf(stderr, "the play ended after %d steps, before step %d\n", steps, kShotStep);
+            return 1;
+        }
+    } else {
+        shot = table.grab();
     }
-    QApplication::processEvents();
-    const bool ok = table.grab().save(QString::fromLocal8Bit(argv[1]));
+    const bool ok = shot.save(QString::fromLocal8Bit(argv[1]));
     if (!ok) std::fprintf(stderr, "could not write %s\n", argv[1]);
     return ok ? 0 : 1;
 }
