@@ -86,9 +86,7 @@ private slots:
     // A raised bevel ends at the control's edge: its shadow (and a button's black
     // edge) are the outermost pixels on the right and at the bottom.
     void bevelHasNoStripOutsideItsShadow_data() {
-        QTest::addColumn<qreal>("dpr");
-        QTest::newRow("96 dpi") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
+        addScaleRows();
     }
     void bevelHasNoStripOutsideItsShadow() {
         QFETCH(qreal, dpr);
@@ -205,9 +203,7 @@ private slots:
     // A lucky ball's square is cut out of the tube without a seam: its corners
     // show what the empty tube shows there.
     void luckyBallsSitInTheTubeWithoutASquare_data() {
-        QTest::addColumn<qreal>("dpr");
-        QTest::newRow("96 dpi") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
+        addScaleRows();
     }
     void luckyBallsSitInTheTubeWithoutASquare() {
         QFETCH(qreal, dpr);

@@ -271,9 +271,7 @@ private slots:
     // The banknote stands on the window and FAST MONEY on its button's face,
     // in the colours they have on this desktop: no square of another grey.
     void picturesStandOnTheColourTheyAreShownOn_data() {
-        QTest::addColumn<qreal>("dpr");
-        QTest::newRow("96 dpi") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
+        test::addScaleRows();
     }
     void picturesStandOnTheColourTheyAreShownOn() {
         QFETCH(qreal, dpr);
@@ -303,9 +301,7 @@ private slots:
     // A name of twelve wide letters still shows whole, on one line, in the
     // delete button and in its slot's option.
     void wideNameShowsWholeOnOneLine_data() {
-        QTest::addColumn<qreal>("dpr");
-        QTest::newRow("96 dpi") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
+        test::addScaleRows();
     }
     void wideNameShowsWholeOnOneLine() {
         QFETCH(qreal, dpr);

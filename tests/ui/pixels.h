@@ -2,6 +2,7 @@
 // Reading back what a control shows: render it offscreen as a screen of a
 // given device pixel ratio would, and look at its pixels.
 #include <QImage>
+#include <QTest>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -10,6 +11,14 @@
 #include <cstdlib>
 
 namespace vostrel::test {
+
+// The two screens every picture test looks at: a column "dpr" with a row for
+// 96 dpi and one for a scale factor of 2.
+inline void addScaleRows() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("96 dpi") << 1.0;
+    QTest::newRow("scale 2") << 2.0;
+}
 
 // Renders `w` as a screen with `dpr` device pixels per pixel would show it.
 inline QImage render(QWidget* w, qreal dpr = 1.0) {

@@ -235,9 +235,7 @@ private slots:
     // The title's lines show whole in the label: each line of ink is as tall
     // as it is in a label with room to spare below, the last one's "g" too.
     void aboutTitleShowsItsLastLineWhole_data() {
-        QTest::addColumn<qreal>("dpr");
-        QTest::newRow("96 dpi") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
+        test::addScaleRows();
     }
     void aboutTitleShowsItsLastLineWhole() {
         QFETCH(qreal, dpr);
