@@ -127,8 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saving and loading again gives the same record, in the same slot only.
     const PlayerRecord loaded = r;
-    saveslot(mod, store);
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
     check(store.flushes == 1, "save did not flush");
+    check(messages.boxes.empty(), "a save that went through was reported");
     MODvostrel again;
     loadslot(again, store, slot);
     check(again.record == loaded, "save then load changed the record");

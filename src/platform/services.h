@@ -21,17 +21,25 @@ public:
     virtual void stop() = 0;
 };
 
+// Why what was written did not reach the disk.
+struct StoreFailure {
+    std::string file;    // the file the store keeps its values in
+    std::string reason;  // as the system puts it, "Permission denied"
+};
+
 // application / section / key -> text value.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual std::optional<std::string> read(std::string_view app, std::string_view section,
                                             std::string_view key) = 0;
-    // false when the store refused the value
-    virtual bool write(std::string_view app, std::string_view section, std::string_view key,
+    // Reads give back what was written for the rest of the run, whether or
+    // not it ever reaches the disk.
+    virtual void write(std::string_view app, std::string_view section, std::string_view key,
                        std::string_view value) = 0;
-    // Puts what was written on disk before returning.
-    virtual void flush() = 0;
+    // Puts what was written on disk before returning; says why when the disk
+    // refused it. What was refused is tried again at the next flush.
+    virtual std::optional<StoreFailure> flush() = 0;
 };
 
 // Uniform reals in [0, 1).

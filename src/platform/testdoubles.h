@@ -3,7 +3,6 @@
 // desktop, and remember what they were asked.
 #include <functional>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -38,14 +37,15 @@ public:
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    bool write(std::string_view app, std::string_view section, std::string_view key,
+    void write(std::string_view app, std::string_view section, std::string_view key,
                std::string_view value) override {
         writes.push_back(std::string(key));
-        if (refused.count(std::string(key))) return false;
         values[Key{app, section, key}] = std::string(value);
-        return true;
     }
-    void flush() override { ++flushes; }
+    std::optional<StoreFailure> flush() override {
+        ++flushes;
+        return failure;
+    }
 
     void put(std::string_view section, std::string_view key, std::string_view value) {
         values[Key{"Marvet", section, key}] = std::string(value);
@@ -55,7 +55,7 @@ public:
     }
 
     std::map<Key, std::string> values;
-    std::set<std::string> refused;   // keys whose writes are refused
+    std::optional<StoreFailure> failure;  // what every flush answers; values stay readable
     std::vector<std::string> writes; // keys in the order they were written
     int flushes = 0;
 };

@@ -242,7 +242,7 @@ bool frmvostreloptions::inform(const std::string& text) {
 
 void frmvostreloptions::Form_Load() {
     show();  // first, so the name box can take the focus during the steps below
-    saveslot(mod_, store_);
+    saveslot(mod_, store_, messages_);
     writeDeleteCaption();
     for (int i = 1; i <= kSlotCount; ++i)
         machine[static_cast<std::size_t>(i)]->setCaption(slotCaption(slotname(store_, i)));
@@ -314,7 +314,7 @@ void frmvostreloptions::player1_KeyPress(int keyAscii) {
     table_.setCreditCaption(QString::number(mod_.record.bank));
     table_.setTableCaption(tableCaption(mod_.record.currentPlayer));
     machine[static_cast<std::size_t>(currentSlotNumber())]->setCaption(slotCaption(mod_.record.currentPlayer));
-    saveslot(mod_, store_);
+    saveslot(mod_, store_, messages_);
     writeDeleteCaption();
 }
 
@@ -325,7 +325,7 @@ void frmvostreloptions::Btndeletedetails_Click() {
     r.totalWon = 0;
     r.bank = 0;
     r.gamesPlayed = 0;
-    saveslot(mod_, store_);
+    saveslot(mod_, store_, messages_);
     writeCurrentPlayer(3);
     writeStats(StatsForm::Figures);
     table_.setCreditCaption(QString());  // blank, not 0
@@ -351,7 +351,7 @@ void frmvostreloptions::setspeed_Click(int option) {
 }
 
 void frmvostreloptions::btnokplayer_Click() {
-    saveslot(mod_, store_);
+    saveslot(mod_, store_, messages_);
     close();
 }
 
@@ -360,7 +360,7 @@ void frmvostreloptions::Form_QueryUnload() {
     closed_ = true;
     table_.setTableEnabled(true);
     if (mod_.record.reelSpeed == 0) mod_.record.reelSpeed = 1;
-    saveslot(mod_, store_);
+    saveslot(mod_, store_, messages_);
     player1->clear();
     table_.showTable();
     hide();

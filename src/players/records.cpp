@@ -59,11 +59,22 @@ std::optional<std::int16_t> parseInt16(std::string_view text) {
     return static_cast<std::int16_t>(*v);
 }
 
-void saveslot(MODvostrel& mod, SettingsStore& store) { saveRecord(mod.record, mod.currentSlot, store); }
+void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages) {
+    const auto failure = saveRecord(mod.record, mod.currentSlot, store);
+    if (!failure || mod.saveFailureReported) return;
+    // Once a run: the store tries again at every save, and saying so at every
+    // settled play would stand between the player and the game.
+    mod.saveFailureReported = true;
+    messages.show(saveFailureText(*failure), MessageIcon::Information, "Slot_Vostrel");
+}
 
-void saveRecord(const PlayerRecord& r, const std::string& slot, SettingsStore& store) {
+std::string saveFailureText(const StoreFailure& failure) {
+    return "The player records could not be saved to\r" + failure.file + "\r(" + failure.reason +
+           ").\rThe game goes on with the figures on screen and tries again at the next save.";
+}
+
+std::optional<StoreFailure> saveRecord(const PlayerRecord& r, const std::string& slot, SettingsStore& store) {
     const std::string section = slotSection(slotNumber(slot));
-    // A refused write is passed over; the keys after it are still written.
     store.write(kStoreApp, section, kReelSpeed, std::to_string(r.reelSpeed));
     store.write(kStoreApp, section, kInvested, std::to_string(r.amountInvested));
     store.write(kStoreApp, section, kWager, std::to_string(r.totalWagered));
@@ -71,7 +82,7 @@ void saveRecord(const PlayerRecord& r, const std::string& slot, SettingsStore& s
     store.write(kStoreApp, section, kBank, std::to_string(r.bank));
     store.write(kStoreApp, section, kGames, std::to_string(r.gamesPlayed));
     store.write(kStoreApp, section, kPlayer, r.currentPlayer);
-    store.flush();
+    return store.flush();
 }
 
 void loadslot(MODvostrel& mod, SettingsStore& store, int n) {

@@ -23,10 +23,16 @@ std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<std::int16_t> parseInt16(std::string_view text);
 
 // Writes the record into the section of `currentSlot`, seven keys in their fixed
-// order, then flushes the store: the program may end at any moment after.
-void saveslot(MODvostrel& mod, SettingsStore& store);
-// The same save for a record other than the one in play, into `slot` ("1".."6").
-void saveRecord(const PlayerRecord& record, const std::string& slot, SettingsStore& store);
+// order, then flushes the store: the program may end at any moment after. The
+// first save of a run that the disk refuses is reported in an information box;
+// the record in play stays as it is either way.
+void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages);
+// The same save, silent, for any record, into `slot` ("1".."6"); says why
+// the disk refused it.
+std::optional<StoreFailure> saveRecord(const PlayerRecord& record, const std::string& slot,
+                                       SettingsStore& store);
+// The words that tell the player a save failed, naming the file and the reason.
+std::string saveFailureText(const StoreFailure& failure);
 
 // Makes slot n current and replaces the whole record by what slot n holds.
 void loadslot(MODvostrel& mod, SettingsStore& store, int n);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <cstdio>
 #include <cstdlib>
 
 #include "players/records.h"
@@ -276,10 +277,17 @@ void vostrel::Form_QueryUnload() { endProgram(); }
 
 void vostrel::mnuexit_Click() { endProgram(); }
 
-void vostrel::endProgram() {
+void vostrel::saveForExit() {
     // Keep what was settled; an unfinished play is dropped as if never begun.
     const PlayerRecord& keep = mod_.gameInProgress == 1 ? recordAtPlayStart_ : mod_.record;
-    saveRecord(keep, mod_.currentSlot, svc_.store);
+    // No box now: the program is ending, and nobody may be there to answer it.
+    if (const auto failure = saveRecord(keep, mod_.currentSlot, svc_.store))
+        std::fprintf(stderr, "vostrel: the player records could not be saved to %s (%s)\n",
+                     failure->file.c_str(), failure->reason.c_str());
+}
+
+void vostrel::endProgram() {
+    saveForExit();
     svc_.sound.stop();
     svc_.end.endNow();
     std::abort();  // endNow never comes back

@@ -37,6 +37,12 @@ public:
     // A close request (close box) and the menu "&Exit" end the program at once.
     void Form_QueryUnload();
     void mnuexit_Click();
+    // The exit itself, also for the desktop's requests to end (signals): saves
+    // the record as it was when any unfinished play began, stops the sound and
+    // ends the program.
+    [[noreturn]] void endProgram();
+    // Only the save of that exit, for when the process is ending anyway.
+    void saveForExit();
 
     // ---- choosing the play ----------------------------------------------------------
     void payoutpanels();
@@ -161,7 +167,6 @@ private:
     void playSound(int resourceId, bool loop = false);
     // Prints n on a ball by the one rule: offset by the number, y 80 twips.
     static void printOnBall(PictureBox* b, int n);
-    [[noreturn]] void endProgram();
     void connectHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

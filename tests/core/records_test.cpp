@@ -59,7 +59,9 @@ TEST(Records, SaveWritesSevenKeysInOrderAndFlushes) {
     MODvostrel mod;
     mod.currentSlot = "4";
     mod.record = {5000, 20, 150, 75, 3, 60, "Ann Lee"};
-    saveslot(mod, store);
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
+    EXPECT_TRUE(messages.boxes.empty());
     const std::vector<std::string> order{"reelspeed", "amountinvested", "wager", "total",
                                          "bank", "games", "currentplayer"};
     EXPECT_EQ(store.writes, order);
@@ -73,17 +75,52 @@ TEST(Records, SaveWritesSevenKeysInOrderAndFlushes) {
     EXPECT_EQ(back.record, mod.record);
 }
 
-TEST(Records, RefusedWriteIsPassedOverAndTheRestStillWritten) {
+TEST(Records, RefusedSaveIsToldOnceARunAndTheFiguresStay) {
     MemorySettingsStore store;
-    store.refused = {"wager"};
+    store.failure = StoreFailure{"/home/ann/.config/Marvet/Marvet.ini", "Permission denied"};
     MODvostrel mod;
-    mod.record.bank = -20;
-    mod.record.totalWon = 9;
-    saveslot(mod, store);
-    EXPECT_EQ(store.writes.size(), 7u);
-    EXPECT_FALSE(store.get("player1", "wager"));
-    EXPECT_EQ(store.get("player1", "bank"), "-20");
-    EXPECT_EQ(store.get("player1", "total"), "9");
+    mod.currentSlot = "2";
+    mod.record = {49, 15, 0, 0, 0, 60, "Ann"};
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
+              "The player records could not be saved to\r/home/ann/.config/Marvet/Marvet.ini\r"
+              "(Permission denied).\rThe game goes on with the figures on screen and tries again at the "
+              "next save.");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.boxes[0].title, "Slot_Vostrel");
+    EXPECT_EQ(store.writes.size(), 7u) << "every key is still handed to the store";
+    EXPECT_EQ(mod.record, (PlayerRecord{49, 15, 0, 0, 0, 60, "Ann"}));
+
+    // Refused again: the store tries, the player is not asked again.
+    mod.record.bank = 54;
+    saveslot(mod, store, messages);
+    EXPECT_EQ(store.flushes, 2);
+    EXPECT_EQ(messages.boxes.size(), 1u);
+    MODvostrel back;
+    loadslot(back, store, 2);
+    EXPECT_EQ(back.record.bank, 54) << "what was refused is still what the slot reads";
+
+    // A save that goes through says nothing; a new run is told again.
+    store.failure.reset();
+    saveslot(mod, store, messages);
+    EXPECT_EQ(messages.boxes.size(), 1u);
+    store.failure = StoreFailure{"/x/Marvet.ini", "No space left on device"};
+    MODvostrel nextRun;
+    saveslot(nextRun, store, messages);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_NE(messages.boxes[1].text.find("/x/Marvet.ini\r(No space left on device)"), std::string::npos);
+}
+
+TEST(Records, SaveRecordSaysWhyAndShowsNothing) {
+    MemorySettingsStore store;
+    EXPECT_FALSE(saveRecord(PlayerRecord{}, "1", store));
+    store.failure = StoreFailure{"f.ini", "Is a directory"};
+    const auto failure = saveRecord(PlayerRecord{7, 0, 0, 0, 0, 2, "x"}, "3", store);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "Is a directory");
+    EXPECT_EQ(store.get("player3", "bank"), "7");
 }
 
 TEST(Records, NamesAreKeptExactly) {
@@ -102,7 +139,8 @@ TEST(Records, NamesAreKeptExactly) {
     loadslot(mod, store, 2);
     EXPECT_EQ(mod.record.currentPlayer, longName);
     mod.record.currentPlayer = "mary";
-    saveslot(mod, store);
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
     EXPECT_EQ(slotname(store, 2), "mary") << "case kept as typed";
     EXPECT_EQ(mod.currentSlot, "2");
 }
@@ -112,7 +150,8 @@ TEST(Records, SavingAVacantSlotKeepsItVacant) {
     MODvostrel mod;
     loadslot(mod, store, 6);
     EXPECT_EQ(mod.record, PlayerRecord{});
-    saveslot(mod, store);
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
     EXPECT_EQ(store.get("player6", "currentplayer"), "");
     EXPECT_EQ(store.get("player6", "reelspeed"), "0");
     EXPECT_EQ(slotname(store, 6), "");

@@ -156,6 +156,26 @@ private slots:
                               "Returned To Player" + b(5) + "% 25", "Total Invested" + b(13) + "100"}));
     }
 
+    // Opening, naming and closing each save; a disk that refuses them all is
+    // named once, and the table keeps showing what was played.
+    void refusedSavesAreToldOnce() {
+        Options o;
+        o.put(1, {"old", 34, 30, 0, 0, 0, 60});
+        o.startWithSlot1();
+        o.mod.record.bank = 49;
+        o.store.failure = StoreFailure{"/cfg/Marvet/Marvet.ini", "Permission denied"};
+        o.open();
+        QCOMPARE(o.messages.boxes.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(o.messages.boxes[0].title), QString("Slot_Vostrel"));
+        QVERIFY(QString::fromStdString(o.messages.boxes[0].text).contains("/cfg/Marvet/Marvet.ini\r(Permission denied)"));
+        QCOMPARE(o.table.credit, QString("49"));
+        o.enterName("ann");
+        o.w->btnokplayer_Click();
+        QCOMPARE(o.store.flushes, 4);  // opening, name, O.K., the close it asks for
+        QCOMPARE(o.messages.boxes.size(), std::size_t(1));
+        QCOMPARE(o.mod.record.bank, 49);
+    }
+
     // The texts a slot choice leaves, by what the chosen slot holds.
     void slotChoiceTexts_data() {
         QTest::addColumn<int>("games");

@@ -5,13 +5,50 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
+#include "platform/testdoubles.h"
 #include "players/records.h"
 
 using namespace vostrel;
+
+namespace {
+
+// Root passes by permission bits unless it lays down the capability to: this
+// takes it from the test's own thread for as long as it lives.
+class PermissionBitsBind {
+public:
+    PermissionBitsBind() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionBitsBind() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsBind(const PermissionBitsBind&) = delete;
+    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+}  // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -24,7 +61,9 @@ private slots:
         mod.record = {4500, 500, 80, 35, 12, 30, "Jo & \"Co\", [x]=@y"};
         {
             QtSettingsStore store(dir.path());
-            saveslot(mod, store);
+            RecordingMessageBox messages;
+            saveslot(mod, store, messages);
+            QVERIFY(messages.boxes.empty());
             QCOMPARE(store.fileName("Marvet"), dir.path() + "/Marvet/Marvet.ini");
         }
         // saveslot flushed: a store opened afresh reads it from disk
@@ -50,6 +89,89 @@ private slots:
         QCOMPARE(mod.record.reelSpeed, std::int16_t{0});
         QCOMPARE(mod.record.totalWagered, 0);
         QCOMPARE(QString::fromStdString(mod.record.currentPlayer), QString("Ann,Bob"));
+    }
+
+    // The disk refuses a save: the player is told which file and why, the figures
+    // in play stay (no older stored ones come back), and the next save after
+    // the way is cleared reaches the disk.
+    void refusedSaveKeepsThePlayedFigures_data() {
+        QTest::addColumn<QString>("folderMode");  // octal, "" leaves it as made
+        QTest::addColumn<QString>("fileMode");    // "none", "folder" (a folder in its place) or octal
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder, no file") << "555" << "none" << "Permission denied";
+        QTest::newRow("read-only folder and file") << "555" << "444" << "Permission denied";
+        QTest::newRow("read-only folder, writable file") << "555" << "644" << "Permission denied";
+        QTest::newRow("read-only file") << "" << "444" << "Permission denied";
+        QTest::newRow("a folder in place of the file") << "" << "folder" << "Is a directory";
+    }
+    void refusedSaveKeepsThePlayedFigures() {
+        QFETCH(QString, folderMode);
+        QFETCH(QString, fileMode);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Marvet";
+        const QString file = folder + "/Marvet.ini";
+        QVERIFY(QDir().mkpath(folder));
+        if (fileMode == "folder") {
+            QVERIFY(QDir().mkdir(file));
+        } else if (fileMode != "none") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[player1]\nbank=34\ncurrentplayer=Ann\n");
+        }
+        const QByteArray onDisk = contents(file);
+        auto setMode = [](const QString& path, const QString& mode) {
+            if (!mode.isEmpty()) QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode.toUInt(nullptr, 8)), 0);
+        };
+        if (fileMode != "none" && fileMode != "folder") setMode(file, fileMode);
+        setMode(folder, folderMode);
+        struct Unlock {
+            QString folder, file;
+            ~Unlock() {
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+                ::chmod(QFile::encodeName(file).constData(), 0644);
+            }
+        } unlock{folder, file};
+
+        RecordingMessageBox messages;
+        MODvostrel mod;
+        {
+            PermissionBitsBind bind;
+            QtSettingsStore store(dir.path());
+            loadslot(mod, store, 1);
+            QCOMPARE(mod.record.bank, fileMode == "444" || fileMode == "644" ? 34 : 0);
+            mod.record.bank = 49;
+            saveslot(mod, store, messages);
+            QCOMPARE(messages.boxes.size(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(messages.boxes[0].title), QString("Slot_Vostrel"));
+            const QString text = QString::fromStdString(messages.boxes[0].text);
+            QVERIFY2(text.contains("\r" + file + "\r(" + reason + ")"), qPrintable(text));
+            QCOMPARE(contents(file), onDisk);
+
+            MODvostrel again;
+            loadslot(again, store, 1);
+            QCOMPARE(again.record.bank, 49);  // not the 34 still on disk
+
+            // The way cleared, the same store saves what it holds.
+            if (fileMode == "folder") QVERIFY(QDir(file).removeRecursively());
+            setMode(folder, "755");
+            if (fileMode != "none" && fileMode != "folder") setMode(file, "644");
+            mod.record.bank = 50;
+            saveslot(mod, store, messages);
+            QCOMPARE(messages.boxes.size(), std::size_t(1));
+        }
+        QtSettingsStore fresh(dir.path());
+        MODvostrel back;
+        loadslot(back, fresh, 1);
+        QCOMPARE(back.record.bank, 50);
+    }
+
+    void whyNotWritableNamesNothingWhenAllIsWell() {
+        QTemporaryDir dir;
+        QCOMPARE(whyNotWritable(dir.path() + "/Marvet/Marvet.ini"), std::string());
+        QVERIFY(!QFileInfo::exists(dir.path() + "/Marvet"));  // the probe put back what it made
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void messageLineBreaks() {

@@ -229,6 +229,16 @@ private slots:
         QCOMPARE(t.store.flushes, 1);
     }
 
+    void exitWithARefusedSaveStillEndsWithoutABox() {
+        Table t;
+        t.mod.record.bank = 35;
+        t.store.failure = StoreFailure{"/cfg/Marvet/Marvet.ini", "No space left on device"};
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
+        QCOMPARE(t.end.ends, 1);
+        QVERIFY(t.messages.boxes.empty());  // nobody may be there to answer it
+        QCOMPARE(t.soundId(t.sound.calls.size() - 1), 0);
+    }
+
     void disabledWindowTakesNoCloseRequest() {
         Table t;
         t.w->setEnabled(false);
