@@ -266,6 +266,7 @@ void vostrel::settleMainDraw() {
         credit->setCaption(QString::number(mod_.record.bank));
         mod_.gameInProgress = 0;
         addChecked(mod_.record.totalWon, mod_.playWinnings);
+        saveSettledPlay();
         return;
     }
     extraballtimer.start();
@@ -312,6 +313,7 @@ void vostrel::extraballs_Click() {
                           PLAY[3], PLAY[1]})
         b->show();
     goodluck->hide();
+    saveSettledPlay();
 }
 
 void vostrel::dropextraballs(int f) {

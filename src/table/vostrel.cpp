@@ -277,6 +277,8 @@ void vostrel::Form_QueryUnload() { endProgram(); }
 
 void vostrel::mnuexit_Click() { endProgram(); }
 
+void vostrel::saveSettledPlay() { saveslot(mod_, svc_.store, svc_.messages); }
+
 void vostrel::saveForExit() {
     // Keep what was settled; an unfinished play is dropped as if never begun.
     const PlayerRecord& keep = mod_.gameInProgress == 1 ? recordAtPlayStart_ : mod_.record;

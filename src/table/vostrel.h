@@ -185,6 +185,9 @@ private:
     void dropextraballs(int f);
     void showGameButtons();
     void hideGameButtons();
+    // Every settled play reaches the store at once: a crash or a power cut
+    // then loses at most the play in progress.
+    void saveSettledPlay();
 
     std::vector<QPixmap> imageList2_;
     bool holdTableInput_ = false;  // AUTO SELECT: clicks on the table are dropped

@@ -120,6 +120,9 @@ private slots:
         QCOMPARE(t.mod.record.bank, bankBefore + 20000 + won);
         QCOMPARE(t.mod.record.totalWon, 5 + 20000 + won);
         QCOMPARE(t.w->credit->caption(), QString::number(bankBefore + 20000 + won));
+        // settled, and saved at once
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>(std::to_string(bankBefore + 20000 + won)));
+        QCOMPARE(t.store.get("player1", "total"), std::optional<std::string>(std::to_string(5 + 20000 + won)));
     }
 
     void nothingWonStillWritesTheWinningsPanel() {

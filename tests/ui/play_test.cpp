@@ -243,6 +243,10 @@ private slots:
         QCOMPARE(t.mod.record.bank, 100 - stake + prize);
         QCOMPARE(t.mod.record.totalWon, 1 + prize);
         QCOMPARE(t.w->credit->caption(), QString::number(100 - stake + prize));
+        // settled, and saved at once
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>(std::to_string(100 - stake + prize)));
+        QCOMPARE(t.store.get("player1", "total"), std::optional<std::string>(std::to_string(1 + prize)));
+        QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("1"));
         QCOMPARE(t.soundIds().back(), 104);
         QCOMPARE(int(t.mod.gameInProgress), 0);
         QVERIFY(t.w->goodluck->isHidden());
@@ -271,6 +275,22 @@ private slots:
         QCOMPARE(t.mod.record.totalWon, 0);
         QCOMPARE(int(t.mod.gameInProgress), 1);
         QVERIFY(t.w->AUTOSELECT->isHidden());
+        QVERIFY(t.store.writes.empty());  // an open play is not saved
+    }
+
+    void aRefusedSaveAtTheSettlementIsToldOnce() {
+        Table t;
+        t.store.failure = StoreFailure{"/cfg/Marvet/Marvet.ini", "Read-only file system"};
+        t.mark({1, 2, 3}, 50);
+        for (int play = 1; play <= 2; ++play) {
+            t.drawNext({{70, 71, 72}});
+            t.w->PLAY_Click(1);
+            QCOMPARE(int(t.mod.gameInProgress), 0);
+        }
+        QCOMPARE(t.store.flushes, 2);
+        QCOMPARE(t.messages.boxes.size(), std::size_t(1));
+        QCOMPARE(t.messages.boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(t.w->credit->caption(), QString("48"));
     }
 
     void oddOrNegativeReelSpeedStillLandsEveryBall_data() {
