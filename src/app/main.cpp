@@ -5,6 +5,7 @@
 #include "app/display.h"
 #include "app/firstframe.h"
 #include "platform/controls.h"
+#include "platform/endsignals.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     vostrel::MODvostrel mod;
 
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
+    // A logout, a shutdown, Ctrl+C or a closed terminal end the game as Exit does.
+    vostrel::EndSignals endSignals([&table](int) { table.endProgram(); });
     // Sound comes up once the table is on screen; the start-up sound waits for it.
     vostrel::afterFirstFrame(table.table, [&sound] { sound.begin(); });
     QTimer::singleShot(1000, [&sound] { sound.begin(); });  // should no frame come soon

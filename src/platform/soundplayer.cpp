@@ -61,6 +61,9 @@ void SdlSoundPlayer::openInBackground() {
     auto api = std::make_unique<MixerApi>();
     bool open = false;
     if (api->load()) {
+        // SDL would take SIGINT and SIGTERM for a quit event this game never
+        // reads; the game ends on them itself, as Exit does.
+        api->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         open = api->openDevice();
         if (!open) {
             // No sound card, no server: play into nothing rather than complain.

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/endsignals.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -229,6 +230,27 @@ private slots:
             {milliseconds(100), milliseconds(100) + step},             // nor a pause
         };
         for (const Case& c : cases) QCOMPARE(EventLoopPacer::nextStepDue(due, due + c.late, step) - due, c.next);
+    }
+
+    void endSignalsReachTheEventLoop_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endSignalsReachTheEventLoop() {
+        QFETCH(int, signal);
+        std::vector<int> seen;
+        {
+            EndSignals ends([&](int s) { seen.push_back(s); });
+            QCOMPARE(::raise(signal), 0);  // the process lives on: the signal was caught
+            QVERIFY(seen.empty());          // nothing runs inside the signal handler
+            EventLoopPacer().yield();       // a handler in the middle of a play yields...
+            QCOMPARE(seen, std::vector<int>{signal});  // ...and meets it there
+        }
+        struct sigaction now {};
+        QCOMPARE(::sigaction(signal, nullptr, &now), 0);
+        QVERIFY(now.sa_handler == SIG_DFL);
     }
 
     void pacerYieldRunsPendingEvents() {

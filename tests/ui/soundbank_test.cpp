@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
+#include <csignal>
 
 #include "platform/soundplayer.h"
 #include "shared/soundbank_qt.h"
@@ -66,6 +67,18 @@ private slots:
         QVERIFY(mixerRan(20));
         QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
         Mix_SetPostMix(nullptr, nullptr);
+    }
+
+    // SDL would catch SIGINT and SIGTERM for a quit event that nobody reads.
+    void openingSoundLeavesTheSignalsAlone() {
+        for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+        SdlSoundPlayer player;
+        QVERIFY(player.audioOpen());
+        for (int signal : {SIGINT, SIGTERM}) {
+            struct sigaction now {};
+            QCOMPARE(::sigaction(signal, nullptr, &now), 0);
+            QVERIFY2(now.sa_handler == SIG_DFL, qPrintable(QString("signal %1 taken").arg(signal)));
+        }
     }
 
     void fallsBackToSilenceWithoutADevice() {
