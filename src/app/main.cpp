@@ -43,5 +43,8 @@ int main(int argc, char** argv) {
     vostrel::afterFirstFrame(table.table, [&sound] { sound.begin(); });
     QTimer::singleShot(1000, [&sound] { sound.begin(); });  // should no frame come soon
     table.Form_Load();
+    // Registered late on purpose: what exit() tears down before it comes here
+    // was made after it, and the save needs the rest.
+    vostrel::AtProcessExit saveWhenTheDisplayGoes([&table] { table.saveForExit(); });
     return app.exec();
 }
