@@ -6,6 +6,7 @@
 #include "app/firstframe.h"
 #include "platform/controls.h"
 #include "platform/endsignals.h"
+#include "platform/instancelock.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
+#include "players/records.h"
 #include "table/vostrel.h"
 
 int main(int argc, char** argv) {
@@ -27,11 +29,19 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("slot_vostrel"));
     vostrel::installFontSubstitutes();
 
-    vostrel::SdlSoundPlayer sound;
     vostrel::QtSettingsStore store;
+    vostrel::QtMessageBox messages;
+    // A second copy on the same records would save its older record over this
+    // one's newer: it says so and ends, before it reads or writes anything.
+    const vostrel::InstanceLock running(store.fileName(vostrel::kStoreApp));
+    if (running.state() == vostrel::InstanceLock::State::HeldElsewhere) {
+        messages.show("Slot_Vostrel is already running.", vostrel::MessageIcon::Information, "Slot_Vostrel");
+        return 1;
+    }
+
+    vostrel::SdlSoundPlayer sound;
     vostrel::ClockRandom random;
     vostrel::EventLoopPacer pacer;
-    vostrel::QtMessageBox messages;
     vostrel::DesktopLinkOpener links;
     vostrel::ImmediateProgramEnd end;
     vostrel::MODvostrel mod;

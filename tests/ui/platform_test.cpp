@@ -5,12 +5,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/endsignals.h"
+#include "platform/instancelock.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
@@ -173,6 +178,59 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/Marvet"));  // the probe put back what it made
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    void oneCopyKeepsTheRecords() {
+        QTemporaryDir dir;
+        const QString records = dir.path() + "/Marvet/Marvet.ini";
+        {
+            InstanceLock first(records);
+            QCOMPARE(first.state(), InstanceLock::State::Held);
+            InstanceLock second(records);
+            QCOMPARE(second.state(), InstanceLock::State::HeldElsewhere);
+            QVERIFY(!QFileInfo::exists(records));  // the records themselves are not touched
+        }
+        InstanceLock afterTheFirstEnded(records);
+        QCOMPARE(afterTheFirstEnded.state(), InstanceLock::State::Held);
+    }
+
+    void aKilledCopyLeavesNothingThatBlocks() {
+        QTemporaryDir dir;
+        const QString records = dir.path() + "/Marvet.ini";
+        const QByteArray lockPath = QFile::encodeName(InstanceLock::lockFileFor(records));
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {  // another copy: takes the lock as the game does, then waits to be killed
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            const char took = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], &took, 1);
+            for (;;) ::pause();
+        }
+        QVERIFY(other > 0);
+        char took = 0;
+        QCOMPARE(::read(ready[0], &took, 1), ssize_t(1));
+        QCOMPARE(took, 'y');
+        QCOMPARE(InstanceLock(records).state(), InstanceLock::State::HeldElsewhere);
+        ::kill(other, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(other, &status, 0), other);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(lockPath)));  // its lock file stays behind...
+        QCOMPARE(InstanceLock(records).state(), InstanceLock::State::Held);  // ...and blocks nothing
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+
+    void aFolderThatTakesNoLockFileTakesNoRecordsEither() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Marvet";
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        {
+            PermissionBitsBind bind;
+            QCOMPARE(InstanceLock(folder + "/Marvet.ini").state(), InstanceLock::State::Unavailable);
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
     }
 
     void messageLineBreaks() {
