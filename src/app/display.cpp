@@ -1,8 +1,14 @@
 #include "app/display.h"
 
+#include <QByteArray>
+#include <QMessageLogContext>
+#include <QString>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,6 +44,58 @@ bool x11Reachable(const std::string& display) {
     return socketAccepts("/tmp/.X11-unix/X" + number);
 }
 }  // namespace
+
+void sayNoDesktop(const char* program) {
+    std::fprintf(stderr,
+                 "vostrel needs a desktop session: start it from a graphical desktop, "
+                 "or on a machine without one as `xvfb-run -a %s`.\n",
+                 program && *program ? program : "vostrel");
+    std::fflush(stderr);
+}
+
+namespace {
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+std::mutex heldLock;
+std::vector<HeldMessage> held;
+QtMessageHandler passOnTo = nullptr;
+const char* programName = nullptr;
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        // Qt could not open the display: say it our way, without the abort.
+        sayNoDesktop(programName);
+        _exit(1);
+    }
+    std::lock_guard lock(heldLock);
+    held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+}  // namespace
+
+DisplayOpening::DisplayOpening(const char* program) {
+    programName = program;
+    passOnTo = qInstallMessageHandler(holdMessage);
+}
+
+DisplayOpening::~DisplayOpening() {
+    qInstallMessageHandler(passOnTo);
+    std::vector<HeldMessage> messages;
+    {
+        std::lock_guard lock(heldLock);
+        messages.swap(held);
+    }
+    for (const HeldMessage& m : messages) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
 
 bool desktopSessionAvailable() {
     if (env("QT_QPA_PLATFORM")) return true;

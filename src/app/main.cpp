@@ -1,6 +1,6 @@
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
+#include <memory>
 
 #include "app/display.h"
 #include "app/firstframe.h"
@@ -18,14 +18,14 @@
 #include "table/vostrel.h"
 
 int main(int argc, char** argv) {
+    const char* program = argc > 0 ? argv[0] : "vostrel";
     if (!vostrel::desktopSessionAvailable()) {
-        std::fprintf(stderr,
-                     "vostrel needs a desktop session: start it from a graphical desktop, "
-                     "or on a machine without one as `xvfb-run -a %s`.\n",
-                     argc > 0 ? argv[0] : "vostrel");
+        vostrel::sayNoDesktop(program);
         return 1;
     }
+    auto opening = std::make_unique<vostrel::DisplayOpening>(program);
     QApplication app(argc, argv);
+    opening.reset();
     QApplication::setApplicationName(QStringLiteral("slot_vostrel"));
     vostrel::installFontSubstitutes();
 
