@@ -170,9 +170,11 @@ bool vostrel::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     if (watched == coinsin && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
         coinsin_KeyPress(text.isEmpty() ? std::int16_t{0} : static_cast<std::int16_t>(text.at(0).unicode()));
-        return true;
+        // Tab and Shift+Tab still move the focus on; no other key reaches the button.
+        return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
     }
     return QMainWindow::eventFilter(watched, event);
 }

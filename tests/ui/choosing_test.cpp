@@ -274,6 +274,28 @@ private slots:
         QCOMPARE(t.mod.record.amountInvested, 10);
     }
 
+    // The keyboard inserts no coins, but Tab and Shift+Tab still move on.
+    void keysOnCoins() {
+        Table t;
+        t.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        for (Qt::Key key : {Qt::Key_5, Qt::Key_Space, Qt::Key_Return, Qt::Key_C}) {
+            t.w->coinsin->setFocus();
+            QTest::keyClick(t.w->coinsin, key);
+            QCOMPARE(t.w->focusWidget(), t.w->coinsin);
+        }
+        QCOMPARE(t.mod.record.amountInvested, 0);
+        QCOMPARE(t.sound.calls.size(), 1u);  // the start-up sound only
+        for (auto [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                      std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            t.w->coinsin->setFocus();
+            QTest::keyClick(t.w->coinsin, key, modifiers);
+            QVERIFY(t.w->focusWidget() != t.w->coinsin);
+            QVERIFY(t.w->table->isAncestorOf(t.w->focusWidget()));
+        }
+        QCOMPARE(t.mod.record.amountInvested, 0);
+    }
+
     void clickingThroughTheRealWindow() {
         Table t;
         QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
