@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-mixer-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-mixer-dev libxcb1-dev
           libgtest-dev libbenchmark-dev fonts-comic-neue fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/desktopwindow.h"
+
 namespace vostrel {
 
 QString messageLines(std::string_view text) {
@@ -56,6 +58,7 @@ void QtMessageBox::show(std::string_view text, MessageIcon icon, std::string_vie
     column->addWidget(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
     box.setProperty("messageIcon", int(icon));
+    if (title.empty()) keepTitleEmpty(&box);
     box.exec();
 }
 

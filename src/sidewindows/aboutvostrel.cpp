@@ -13,6 +13,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "platform/desktopwindow.h"
 #include "players/tablelink.h"
 #include "sidewindows/url.h"
 #include "table/pictures.h"
@@ -154,8 +155,15 @@ aboutvostrel* aboutvostrel::open(TableLink& table, LinkOpener& links, MessageBox
 void aboutvostrel::Form_Load() { setWindowTitle(QStringLiteral("About ") + kAppTitle); }
 
 void aboutvostrel::setOuterHeightTwips(int twips) {
-    const int frame = frameGeometry().height() - geometry().height();
-    setFixedHeight(px(twips) - frame);
+    outerHeightTwips_ = twips;
+    const QMargins frame = frameMargins(this);
+    fitOuterHeight(frame);
+    // Frame and caption are not there yet: the box is cut down again once they are.
+    if (frame.isNull()) whenFramed(this, [this](const QMargins& framed) { fitOuterHeight(framed); });
+}
+
+void aboutvostrel::fitOuterHeight(const QMargins& frame) {
+    setFixedHeight(px(outerHeightTwips_) - frame.top() - frame.bottom());
 }
 
 void aboutvostrel::cmdok_Click() {

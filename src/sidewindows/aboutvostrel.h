@@ -33,8 +33,11 @@ public:
     void Form_QueryUnload();
     void cmdtallow_Click();
 
-    // The outer height, frame and caption included.
+    // The outer height, frame and caption included; kept once the window
+    // manager has framed the box.
     void setOuterHeightTwips(int twips);
+    // The client height that leaves that outer height inside a frame of these margins.
+    void fitOuterHeight(const QMargins& frame);
 
     QLabel* lblTitle = nullptr;
     QLabel* Label2 = nullptr;
@@ -52,6 +55,7 @@ private:
     LinkOpener& links_;
     MessageBox& messages_;
     bool unloaded_ = false;
+    int outerHeightTwips_ = 0;
     static QPointer<aboutvostrel> instance_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
 #include "table/pictures.h"
 
@@ -46,21 +47,25 @@ dralopaysheet* dralopaysheet::showPaySheet() {
         return instance_;
     }
     instance_ = new dralopaysheet;
-    instance_->winId();  // a native window knows its frame, which the centring counts in
     instance_->Form_Load();
     instance_->show();
     instance_->SSCommand1->setFocus();
+    // The frame and caption count in the centring; the window manager adds them
+    // only now.
+    whenFramed(instance_, [sheet = instance_.data()](const QMargins& frame) { sheet->centre(frame); });
     return instance_;
 }
 
-void dralopaysheet::Form_Load() {
+void dralopaysheet::Form_Load() { centre(frameMargins(this)); }
+
+void dralopaysheet::centre(const QMargins& frame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;  // keep whatever position the window would have had
     const QSize s = screen->geometry().size() * kTwipsPerPixel;
-    const QSize w = frameGeometry().size() * kTwipsPerPixel;
+    const QSize w = size().grownBy(frame) * kTwipsPerPixel;
     const int left = centredOffset(s.width(), w.width());
     const int top = centredOffset(s.height(), w.height());
-    move(px(left), px(top));
+    moveFrameTo(this, QPoint(px(left), px(top)), frame);
 }
 
 void dralopaysheet::SSCommand1_Click() { close(); }

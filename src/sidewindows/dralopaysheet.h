@@ -22,8 +22,11 @@ public:
     // The open pay sheet, nullptr when there is none.
     static dralopaysheet* instance();
 
-    // Centres the window, frame included, on the primary screen.
+    // Centres the window, frame included, on the primary screen, by the frame
+    // known so far: none before the window manager has framed it.
     void Form_Load();
+    // Centres it by its outer size for a frame of these margins.
+    void centre(const QMargins& frame);
     void SSCommand1_Click();
 
     Command3D* SSCommand1 = nullptr;

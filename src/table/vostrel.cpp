@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/desktopwindow.h"
 #include "players/records.h"
 #include "shared/soundbank_qt.h"
 #include "table/artwork.h"
@@ -234,8 +235,14 @@ void vostrel::printOnBall(PictureBox* b, int n) {
 
 void vostrel::Form_Load() {
     loadSoundBank(mod_.sounds);
+    // The window's outer frame goes to the corner: sized before it is first
+    // shown, the window manager puts the frame where move() says; and the
+    // corner is asked for again once the frame is known, should anything have
+    // changed the window meanwhile.
+    layout()->activate();
     move(0, 0);
     show();
+    whenFramed(this, [this](const QMargins& frame) { moveFrameTo(this, QPoint(0, 0), frame); });
     loadslot(mod_, svc_.store, 1);  // also makes "1" the current slot
     setWindowTitle(QStringLiteral("Current Player       ") +
                    QString::fromStdString(mod_.record.currentPlayer));

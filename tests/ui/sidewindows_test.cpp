@@ -180,6 +180,25 @@ private slots:
         QCOMPARE(shot.pixelColor(610, 200), w->palette().color(QPalette::Button));
     }
 
+    // The window manager's frame and caption count in the centring, once it has
+    // said how wide they are.
+    void paySheetCentresByItsOuterSize_data() {
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("no frame yet") << QMargins();
+        QTest::newRow("thin frame, caption 20") << QMargins(1, 20, 1, 1);
+        QTest::newRow("wide frame, caption 24") << QMargins(4, 24, 4, 6);
+    }
+    void paySheetCentresByItsOuterSize() {
+        QFETCH(QMargins, frame);
+        dralopaysheet* w = dralopaysheet::showPaySheet();
+        w->centre(frame);
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QSize outer(612 + frame.left() + frame.right(), 413 + frame.top() + frame.bottom());
+        const QPoint frameAt(px(centredOffset(screen.width() * 15, outer.width() * 15)),
+                             px(centredOffset(screen.height() * 15, outer.height() * 15)));
+        QCOMPARE(w->geometry(), QRect(frameAt + QPoint(frame.left(), frame.top()), QSize(612, 413)));
+    }
+
     void paySheetIsOneWindow_data() {
         QTest::addColumn<bool>("byButton");
         QTest::newRow("close button") << true;
@@ -260,6 +279,21 @@ private slots:
         const QList<int> inBox = lineHeights(designed);
         QVERIFY(inBox.size() >= 3);  // three lines (the "_" of the title makes a band of its own)
         QCOMPARE(inBox, roomy);
+        box->cmdok_Click();
+        release();
+    }
+
+    // 1845 twips outside: the client area gives up what frame and caption take.
+    void aboutBoxIsCutByItsOuterHeight() {
+        FakeTable table;
+        RecordingLinkOpener links;
+        RecordingMessageBox messages;
+        aboutvostrel* box = aboutvostrel::open(table, links, messages);
+        box->fitOuterHeight(QMargins(1, 20, 1, 1));
+        QCOMPARE(box->height(), 123 - 21);
+        QCOMPARE(box->geometry().topLeft(), QPoint(156, 129));  // the client stays at its stored place
+        box->fitOuterHeight(QMargins(4, 24, 4, 6));
+        QCOMPARE(box->height(), 123 - 30);
         box->cmdok_Click();
         release();
     }
