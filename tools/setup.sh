@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-mixer-dev libxcb1-dev
-          libgtest-dev libbenchmark-dev fonts-comic-neue fonts-liberation2)
+          libgtest-dev libbenchmark-dev fonts-comic-neue fonts-liberation2
+          # the desktop test: a virtual X server, a window manager, and tools to drive and read them
+          xvfb openbox x11-utils xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

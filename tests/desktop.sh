@@ -1,0 +1,338 @@
+#!/usr/bin/env bash
+# The real game on a desktop with a window manager, as a player meets it: a
+# virtual X server of its own (Xvfb, on a display number it finds free), the
+# openbox window manager, and a records folder of its own. Windows are read
+# back with xwininfo/xprop and driven with xdotool; every step waits for the
+# window or state it needs, with a time limit, never for a fixed time.
+#
+#   desktop.sh GAME
+set -uo pipefail
+game=$(realpath "$1")
+for tool in Xvfb openbox xdotool xprop xwininfo import; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run tools/setup.sh"; exit 1; }
+done
+
+work=$(mktemp -d)
+started=()  # every process this test starts, stopped at the end
+cleanup() {
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
+  chmod -R u+rwx "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+die() { echo "FAIL: $*"; exit 1; }
+
+# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when time is up.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+}
+
+# ---- the desktop ---------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+started+=("$xvfb")
+wait_for 20 test -s "$work/display" || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+mkdir -p "$work/openbox-config" "$work/cache"
+XDG_CONFIG_HOME="$work/openbox-config" XDG_CACHE_HOME="$work/cache" openbox >"$work/openbox.log" 2>&1 &
+started+=("$!")
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_for 20 wm_up || die "openbox did not start"
+echo "desktop on $DISPLAY with openbox"
+
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+
+# ---- reading windows -------------------------------------------------------------
+# window PID TITLE: the visible window of PID whose title matches TITLE
+window() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1; }
+gone() { [ -z "$(window "$1" "$2")" ]; }
+# found VAR PID TITLE: true once that window is there, its id in VAR
+found() {
+  local w
+  w=$(window "$2" "$3")
+  [ -n "$w" ] && printf -v "$1" '%s' "$w"
+}
+# client WINDOW: "x y width height" of the client area on the screen
+client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
+# extents WINDOW: "left right top bottom" of its frame, nothing before it is framed
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9, ]*\)$/\1/p' | tr -d ,; }
+title() { xprop -notype -id "$1" "$2" 2>/dev/null; }
+# empty_title WINDOW PROPERTY: set, and empty (xprop writes nothing or "")
+empty_title() {
+  local t
+  t=$(title "$1" "$2")
+  [ "$t" = "$2 = " ] || [ "$t" = "$2 = \"\"" ]
+}
+exited() { [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+state_is() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = "$2" ]; }
+
+# ---- the game ----------------------------------------------------------------------
+# start_game RECORDS [WRAPPER...]: starts the game on RECORDS as its config
+# folder; sets $pid, and $main once its table is on screen.
+start_game() {
+  local records=$1
+  shift
+  XDG_CONFIG_HOME="$records" "$@" "$game" >>"$work/game.log" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  main=
+  wait_for 30 found main "$pid" "Current Player"
+}
+# Where a designed place of the table (twips) lies on the screen.
+table_point() {  # left top width height (twips) -> "x y" of its centre
+  local c
+  read -r -a c <<<"$(client "$main")"
+  local menu=$((c[3] - 564))  # the table is 8460 twips tall; the menu bar above it
+  echo $((c[0] + ($1 + $3 / 2) / 15)) $((c[1] + menu + ($2 + $4 / 2) / 15))
+}
+coins() {  # inserts N coins by clicking COINS
+  local at
+  read -r -a at <<<"$(table_point 10400 100 1500 1050)"
+  for ((i = 0; i < $1; i++)); do xdotool mousemove "${at[0]}" "${at[1]}" click 1; done
+}
+menu() { xdotool windowactivate --sync "$main" key "$@"; }
+# Opens and closes the help box: once it is up, the game has handled every
+# click and key before it.
+settled() {
+  local box=
+  menu alt+h
+  wait_for 20 found box "$pid" "^$" || return 1
+  xdotool windowactivate --sync "$box" key Return
+  wait_for 20 gone "$pid" "^$"
+}
+# ends PID within SECONDS, its exit status in $status
+ends_within() {
+  wait_for "$2" exited "$1" || return 1
+  wait "$1"
+  status=$?
+}
+bank_of() { sed -n 's/^bank=//p' "$1/Marvet/Marvet.ini" 2>/dev/null; }
+
+# ==== frames and titles =============================================================
+records="$work/frames"
+mkdir -p "$records"
+start_game "$records" || die "the table did not open: $(cat "$work/game.log")"
+
+frame_at_corner() {
+  read -r -a c <<<"$(client "$main")"
+  read -r -a e <<<"$(extents "$main")"
+  [ ${#e[@]} -eq 4 ] && [ $((c[0] - e[0])) -eq 0 ] && [ $((c[1] - e[2])) -eq 0 ] && [ "${e[2]}" -gt 0 ]
+}
+if wait_for 10 frame_at_corner; then
+  echo "main window: frame $(extents "$main"), client at ${c[0]},${c[1]}: frame at 0,0, title bar on screen"
+else
+  fail "main window: client $(client "$main"), frame extents '$(extents "$main")'; wanted its frame at 0,0"
+fi
+
+settled || fail "help box did not come and go"
+menu alt+h
+help=
+if wait_for 20 found help "$pid" "^$"; then
+  if empty_title "$help" _NET_WM_NAME && empty_title "$help" WM_NAME; then
+    echo "help box: empty title (_NET_WM_NAME and WM_NAME)"
+  else
+    fail "help box title: $(title "$help" _NET_WM_NAME), $(title "$help" WM_NAME)"
+  fi
+  xdotool windowactivate --sync "$help" key Return
+  wait_for 20 gone "$pid" "^$" || fail "help box stayed"
+else
+  fail "no help box"
+fi
+
+menu alt+p
+sheet=
+wait_for 20 found sheet "$pid" "Payout  Schedule" || die "no pay sheet"
+centred() {
+  read -r -a c <<<"$(client "$sheet")"
+  read -r -a e <<<"$(extents "$sheet")"
+  [ ${#e[@]} -eq 4 ] || return 1
+  ow=$((c[2] + e[0] + e[1])) oh=$((c[3] + e[2] + e[3])) fx=$((c[0] - e[0])) fy=$((c[1] - e[2]))
+  dx=$((fx - (1280 - ow) / 2)) dy=$((fy - (1024 - oh) / 2))
+  ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
+}
+if wait_for 10 centred; then
+  echo "pay sheet: outer ${ow}x${oh}, frame at $fx,$fy: centred (off by $dx,$dy)"
+else
+  fail "pay sheet: client ${c[*]}, extents ${e[*]:-none}: frame off centre by ${dx:-?},${dy:-?}"
+fi
+read -r -a at <<<"$(client "$sheet")"
+xdotool mousemove $((at[0] + (2100 + 2205 / 2) / 15)) $((at[1] + (3270 + 435 / 2) / 15)) click 1
+wait_for 20 gone "$pid" "Payout  Schedule" || fail "close pay sheet did not close it"
+
+menu alt+a
+about=
+wait_for 20 found about "$pid" "About slot_vostrel" || die "no about box"
+tall() {
+  read -r -a c <<<"$(client "$about")"
+  read -r -a e <<<"$(extents "$about")"
+  [ ${#e[@]} -eq 4 ] && outer=$((c[3] + e[2] + e[3])) && [ "$outer" -eq 123 ]
+}
+if wait_for 10 tall; then
+  echo "about box: client ${c[2]}x${c[3]} at ${c[0]},${c[1]}, ${outer} px tall outside"
+else
+  fail "about box: client ${c[*]}, extents ${e[*]:-none}: ${outer:-?} px tall outside, wanted 123"
+fi
+xdotool windowactivate --sync "$about" key Escape
+wait_for 20 gone "$pid" "About slot_vostrel" || fail "Esc did not close the about box"
+
+menu alt Right Right Right Return
+options=
+wait_for 20 found options "$pid" "Vostrel Options" || die "no options window"
+read -r -a c <<<"$(client "$options")"
+if [ "${c[0]},${c[1]}" = "62,87" ]; then
+  echo "options window: client area at 62,87"
+else
+  fail "options window: client area at ${c[0]},${c[1]}, wanted 62,87"
+fi
+xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
+wait_for 20 gone "$pid" "Vostrel Options" || fail "O.K. did not close the options window"
+kill -TERM "$pid"
+ends_within "$pid" 5 || fail "the first game did not end on SIGTERM"
+
+# ==== signals =======================================================================
+n=0
+for signal in TERM INT HUP; do
+  n=$((n + 1))
+  records="$work/signal-$signal"
+  mkdir -p "$records"
+  start_game "$records" || { fail "SIG$signal: the table did not open"; continue; }
+  coins "$n"
+  settled || { fail "SIG$signal: the game did not take the coins"; continue; }
+  t0=$(date +%s%N)
+  kill -"$signal" "$pid"
+  if ends_within "$pid" 5; then
+    ms=$((($(date +%s%N) - t0) / 1000000))
+    if [ "$status" -eq 0 ] && [ "$(bank_of "$records")" = $((5 * n)) ]; then
+      echo "SIG$signal: ended in $ms ms, status 0, the record holds bank=$((5 * n))"
+    else
+      fail "SIG$signal: status $status, stored bank '$(bank_of "$records")', wanted $((5 * n))"
+    fi
+  else
+    fail "SIG$signal: the game still runs 5 s later"
+  fi
+done
+
+# ==== a second copy ===================================================================
+records="$work/two-copies"
+mkdir -p "$records"
+start_game "$records" || die "the first copy did not open"
+first=$pid first_main=$main
+coins 2
+settled || fail "the first copy did not take the coins"
+menu alt Right Right Right Return  # the options window saves the record...
+wait_for 20 found options "$pid" "Vostrel Options" || fail "no options window"
+read -r -a c <<<"$(client "$options")"
+xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
+wait_for 20 gone "$pid" "Vostrel Options" || fail "the options window stayed"
+before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)  # ...so there is a record to keep
+XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
+second=$!
+started+=("$second")
+box=
+if wait_for 20 found box "$second" "Slot_Vostrel"; then
+  [ -z "$(window "$second" "Current Player")" ] || fail "the second copy opened a table"
+  xdotool windowactivate --sync "$box" key Return
+  if ends_within "$second" 10 && [ "$status" -eq 1 ]; then
+    after=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
+    if [ "$after" = "$before" ]; then
+      echo "second copy: said it is running, status 1, records untouched"
+    else
+      fail "the second copy changed the records: $before -> $after"
+    fi
+  else
+    fail "the second copy did not end with status 1 (status ${status:-none})"
+  fi
+else
+  fail "the second copy showed no message"
+fi
+kill -KILL "$first"
+wait "$first" 2>/dev/null
+if start_game "$records"; then
+  echo "after kill -9 of the first copy, the next one starts"
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "the copy after the killed one did not end"
+else
+  fail "a killed copy's lock blocks the next start"
+fi
+
+# ==== a read-only records folder =========================================================
+records="$work/read-only"
+mkdir -p "$records/Marvet"
+printf '[player1]\namountinvested=34\nbank=34\ncurrentplayer=ro\ngames=0\nreelspeed=60\ntotal=0\nwager=0\n' \
+  >"$records/Marvet/Marvet.ini"
+chmod 444 "$records/Marvet/Marvet.ini"
+chmod 555 "$records/Marvet"
+stored=$(md5sum <"$records/Marvet/Marvet.ini")
+as_player=()  # root passes by permission bits; the game runs without that power
+[ "$(id -u)" -eq 0 ] && as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
+credit_shot() {  # the credit panel's pixels into file $1
+  local c
+  read -r -a c <<<"$(client "$main")"
+  import -window root -crop "79x27+$((c[0] + 706))+$((c[1] + c[3] - 564 + 112))" +repage -depth 8 "rgb:$1"
+}
+if start_game "$records" "${as_player[@]}"; then
+  settled && credit_shot "$work/credit-34"
+  coins 3
+  settled && credit_shot "$work/credit-49"
+  menu alt Right Right Right Return  # Options saves first: refused
+  refusal=
+  if wait_for 20 found refusal "$pid" "Slot_Vostrel"; then
+    xdotool windowactivate --sync "$refusal" key Return
+    wait_for 20 gone "$pid" "Slot_Vostrel" || fail "the refusal box stayed"
+    wait_for 20 found options "$pid" "Vostrel Options" || fail "no options window"
+    read -r -a c <<<"$(client "$options")"
+    xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
+    # The close saves again, refused again: no second box may hold the window up.
+    wait_for 20 gone "$pid" "Vostrel Options" || fail "the options window stayed (a second box?)"
+    settled && credit_shot "$work/credit-after"
+    if ! cmp -s "$work/credit-34" "$work/credit-49" && cmp -s "$work/credit-49" "$work/credit-after"; then
+      echo "read-only records: the refusal was told once, the credit on screen stayed"
+    else
+      fail "read-only records: the credit on screen changed after the refused save"
+    fi
+  else
+    fail "read-only records: no message about the refused save"
+  fi
+  [ "$(md5sum <"$records/Marvet/Marvet.ini")" = "$stored" ] || fail "the read-only records changed"
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "the game on read-only records did not end"
+else
+  fail "the game did not open on read-only records"
+fi
+
+# ==== the display goes away ===============================================================
+records="$work/logout"
+mkdir -p "$records"
+if start_game "$records"; then
+  coins 4
+  settled || fail "the game did not take the coins"
+  kill -TERM "$xvfb"
+  if ends_within "$pid" 10 && [ "$(bank_of "$records")" = 20 ]; then
+    echo "X server gone: the game ended (status $status), the record holds bank=20"
+  else
+    fail "X server gone: status ${status:-still running}, stored bank '$(bank_of "$records")', wanted 20"
+  fi
+else
+  fail "the table did not open for the last round"
+fi
+
+if ((failures)); then
+  echo "--- game output"
+  cat "$work/game.log"
+  exit 1
+fi
+echo "all desktop checks passed"
