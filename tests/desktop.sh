@@ -77,6 +77,12 @@ empty_title() {
   t=$(title "$1" "$2")
   [ "$t" = "$2 = " ] || [ "$t" = "$2 = \"\"" ]
 }
+# framed WINDOW: its client area into c, its frame extents into e; false until it is framed
+framed() {
+  read -r -a c <<<"$(client "$1")"
+  read -r -a e <<<"$(extents "$1")"
+  [ ${#e[@]} -eq 4 ]
+}
 exited() { [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 state_is() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = "$2" ]; }
 
@@ -105,6 +111,16 @@ coins() {  # inserts N coins by clicking COINS
   for ((i = 0; i < $1; i++)); do xdotool mousemove "${at[0]}" "${at[1]}" click 1; done
 }
 menu() { xdotool windowactivate --sync "$main" key "$@"; }
+# The menu bar's "Options" has no access key: Alt, then three to the right.
+open_options() { menu alt Right Right Right Return; }
+# options_ok: clicks "O.K. Close and save changes" and waits for the window to go
+options_ok() {
+  local options= at
+  wait_for 20 found options "$pid" "Vostrel Options" || return 1
+  read -r -a at <<<"$(client "$options")"
+  xdotool mousemove $((at[0] + (4620 + 2895 / 2) / 15)) $((at[1] + (120 + 3600 + 375 / 2) / 15)) click 1
+  wait_for 20 gone "$pid" "Vostrel Options"
+}
 # Opens and closes the help box: once it is up, the game has handled every
 # click and key before it.
 settled() {
@@ -127,11 +143,7 @@ records="$work/frames"
 mkdir -p "$records"
 start_game "$records" || die "the table did not open: $(cat "$work/game.log")"
 
-frame_at_corner() {
-  read -r -a c <<<"$(client "$main")"
-  read -r -a e <<<"$(extents "$main")"
-  [ ${#e[@]} -eq 4 ] && [ $((c[0] - e[0])) -eq 0 ] && [ $((c[1] - e[2])) -eq 0 ] && [ "${e[2]}" -gt 0 ]
-}
+frame_at_corner() { framed "$main" && [ $((c[0] - e[0])) -eq 0 ] && [ $((c[1] - e[2])) -eq 0 ] && [ "${e[2]}" -gt 0 ]; }
 if wait_for 10 frame_at_corner; then
   echo "main window: frame $(extents "$main"), client at ${c[0]},${c[1]}: frame at 0,0, title bar on screen"
 else
@@ -157,9 +169,7 @@ menu alt+p
 sheet=
 wait_for 20 found sheet "$pid" "Payout  Schedule" || die "no pay sheet"
 centred() {
-  read -r -a c <<<"$(client "$sheet")"
-  read -r -a e <<<"$(extents "$sheet")"
-  [ ${#e[@]} -eq 4 ] || return 1
+  framed "$sheet" || return 1
   ow=$((c[2] + e[0] + e[1])) oh=$((c[3] + e[2] + e[3])) fx=$((c[0] - e[0])) fy=$((c[1] - e[2]))
   dx=$((fx - (1280 - ow) / 2)) dy=$((fy - (1024 - oh) / 2))
   ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
@@ -176,11 +186,7 @@ wait_for 20 gone "$pid" "Payout  Schedule" || fail "close pay sheet did not clos
 menu alt+a
 about=
 wait_for 20 found about "$pid" "About slot_vostrel" || die "no about box"
-tall() {
-  read -r -a c <<<"$(client "$about")"
-  read -r -a e <<<"$(extents "$about")"
-  [ ${#e[@]} -eq 4 ] && outer=$((c[3] + e[2] + e[3])) && [ "$outer" -eq 123 ]
-}
+tall() { framed "$about" && outer=$((c[3] + e[2] + e[3])) && [ "$outer" -eq 123 ]; }
 if wait_for 10 tall; then
   echo "about box: client ${c[2]}x${c[3]} at ${c[0]},${c[1]}, ${outer} px tall outside"
 else
@@ -189,7 +195,7 @@ fi
 xdotool windowactivate --sync "$about" key Escape
 wait_for 20 gone "$pid" "About slot_vostrel" || fail "Esc did not close the about box"
 
-menu alt Right Right Right Return
+open_options
 options=
 wait_for 20 found options "$pid" "Vostrel Options" || die "no options window"
 read -r -a c <<<"$(client "$options")"
@@ -198,8 +204,7 @@ if [ "${c[0]},${c[1]}" = "62,87" ]; then
 else
   fail "options window: client area at ${c[0]},${c[1]}, wanted 62,87"
 fi
-xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
-wait_for 20 gone "$pid" "Vostrel Options" || fail "O.K. did not close the options window"
+options_ok || fail "O.K. did not close the options window"
 kill -TERM "$pid"
 ends_within "$pid" 5 || fail "the first game did not end on SIGTERM"
 
@@ -233,11 +238,8 @@ start_game "$records" || die "the first copy did not open"
 first=$pid first_main=$main
 coins 2
 settled || fail "the first copy did not take the coins"
-menu alt Right Right Right Return  # the options window saves the record...
-wait_for 20 found options "$pid" "Vostrel Options" || fail "no options window"
-read -r -a c <<<"$(client "$options")"
-xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
-wait_for 20 gone "$pid" "Vostrel Options" || fail "the options window stayed"
+open_options  # the options window saves the record...
+options_ok || fail "the options window did not open and close"
 before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)  # ...so there is a record to keep
 XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
 second=$!
@@ -288,16 +290,13 @@ if start_game "$records" "${as_player[@]}"; then
   settled && credit_shot "$work/credit-34"
   coins 3
   settled && credit_shot "$work/credit-49"
-  menu alt Right Right Right Return  # Options saves first: refused
+  open_options  # Options saves first: refused
   refusal=
   if wait_for 20 found refusal "$pid" "Slot_Vostrel"; then
     xdotool windowactivate --sync "$refusal" key Return
     wait_for 20 gone "$pid" "Slot_Vostrel" || fail "the refusal box stayed"
-    wait_for 20 found options "$pid" "Vostrel Options" || fail "no options window"
-    read -r -a c <<<"$(client "$options")"
-    xdotool mousemove $((c[0] + 4620 / 15 + 96)) $((c[1] + (120 + 3600) / 15 + 12)) click 1
     # The close saves again, refused again: no second box may hold the window up.
-    wait_for 20 gone "$pid" "Vostrel Options" || fail "the options window stayed (a second box?)"
+    options_ok || fail "the options window stayed (a second box?)"
     settled && credit_shot "$work/credit-after"
     if ! cmp -s "$work/credit-34" "$work/credit-49" && cmp -s "$work/credit-49" "$work/credit-after"; then
       echo "read-only records: the refusal was told once, the credit on screen stayed"
