@@ -67,10 +67,15 @@ private slots:
         mod.record = {4500, 500, 80, 35, 12, 30, "Jo & \"Co\", [x]=@y"};
         {
             QtSettingsStore store(dir.path());
+            MODvostrel before;
+            loadslot(before, store, 3);  // the store has read the file as it was: empty
             RecordingMessageBox messages;
             saveslot(mod, store, messages);
             QVERIFY(messages.boxes.empty());
             QCOMPARE(store.fileName("Marvet"), dir.path() + "/Marvet/Marvet.ini");
+            MODvostrel same;
+            loadslot(same, store, 3);  // what went to disk is what the same store reads
+            QVERIFY(same.record == mod.record);
         }
         // saveslot flushed: a store opened afresh reads it from disk
         QtSettingsStore again(dir.path());
