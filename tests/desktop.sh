@@ -110,9 +110,32 @@ coins() {  # inserts N coins by clicking COINS
   read -r -a at <<<"$(table_point 10400 100 1500 1050)"
   for ((i = 0; i < $1; i++)); do xdotool mousemove "${at[0]}" "${at[1]}" click 1; done
 }
-menu() { xdotool windowactivate --sync "$main" key "$@"; }
+# open_window VAR TITLE KEYS...: presses KEYS on the table until the game's
+# window TITLE is up, its id in VAR. Qt may still be taking the focus back from
+# a window just closed when the keys come, and then it drops them.
+open_window() {
+  local var=$1 name=$2 attempt
+  shift 2
+  for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$main" key "$@"
+    wait_for 10 found "$var" "$pid" "$name" && return 0
+    xdotool key Escape  # leaves a menu bar that took the Alt and lost the rest
+  done
+  return 1
+}
+# close_with PID TITLE KEY: presses KEY on that window of PID until it is gone
+close_with() {
+  local owner=$1 name=$2 key=$3 w attempt
+  for attempt in 1 2 3; do
+    w=$(window "$owner" "$name")
+    [ -n "$w" ] || return 0
+    xdotool windowactivate --sync "$w" key "$key"
+    wait_for 10 gone "$owner" "$name" && return 0
+  done
+  return 1
+}
 # The menu bar's "Options" has no access key: Alt, then three to the right.
-open_options() { menu alt Right Right Right Return; }
+options_keys=(alt Right Right Right Return)
 # options_ok: clicks "O.K. Close and save changes" and waits for the window to go
 options_ok() {
   local options= at
@@ -125,10 +148,8 @@ options_ok() {
 # click and key before it.
 settled() {
   local box=
-  menu alt+h
-  wait_for 20 found box "$pid" "^$" || return 1
-  xdotool windowactivate --sync "$box" key Return
-  wait_for 20 gone "$pid" "^$"
+  open_window box "^$" alt+h || return 1
+  close_with "$pid" "^$" Return
 }
 # ends PID within SECONDS, its exit status in $status
 ends_within() {
@@ -151,23 +172,20 @@ else
 fi
 
 settled || fail "help box did not come and go"
-menu alt+h
 help=
-if wait_for 20 found help "$pid" "^$"; then
+if open_window help "^$" alt+h; then
   if empty_title "$help" _NET_WM_NAME && empty_title "$help" WM_NAME; then
     echo "help box: empty title (_NET_WM_NAME and WM_NAME)"
   else
     fail "help box title: $(title "$help" _NET_WM_NAME), $(title "$help" WM_NAME)"
   fi
-  xdotool windowactivate --sync "$help" key Return
-  wait_for 20 gone "$pid" "^$" || fail "help box stayed"
+  close_with "$pid" "^$" Return || fail "help box stayed"
 else
   fail "no help box"
 fi
 
-menu alt+p
 sheet=
-wait_for 20 found sheet "$pid" "Payout  Schedule" || die "no pay sheet"
+open_window sheet "Payout  Schedule" alt+p || die "no pay sheet"
 centred() {
   framed "$sheet" || return 1
   ow=$((c[2] + e[0] + e[1])) oh=$((c[3] + e[2] + e[3])) fx=$((c[0] - e[0])) fy=$((c[1] - e[2]))
@@ -183,21 +201,18 @@ read -r -a at <<<"$(client "$sheet")"
 xdotool mousemove $((at[0] + (2100 + 2205 / 2) / 15)) $((at[1] + (3270 + 435 / 2) / 15)) click 1
 wait_for 20 gone "$pid" "Payout  Schedule" || fail "close pay sheet did not close it"
 
-menu alt+a
 about=
-wait_for 20 found about "$pid" "About slot_vostrel" || die "no about box"
+open_window about "About slot_vostrel" alt+a || die "no about box"
 tall() { framed "$about" && outer=$((c[3] + e[2] + e[3])) && [ "$outer" -eq 123 ]; }
 if wait_for 10 tall; then
   echo "about box: client ${c[2]}x${c[3]} at ${c[0]},${c[1]}, ${outer} px tall outside"
 else
   fail "about box: client ${c[*]}, extents ${e[*]:-none}: ${outer:-?} px tall outside, wanted 123"
 fi
-xdotool windowactivate --sync "$about" key Escape
-wait_for 20 gone "$pid" "About slot_vostrel" || fail "Esc did not close the about box"
+close_with "$pid" "About slot_vostrel" Escape || fail "Esc did not close the about box"
 
-open_options
 options=
-wait_for 20 found options "$pid" "Vostrel Options" || die "no options window"
+open_window options "Vostrel Options" "${options_keys[@]}" || die "no options window"
 read -r -a c <<<"$(client "$options")"
 if [ "${c[0]},${c[1]}" = "62,87" ]; then
   echo "options window: client area at 62,87"
@@ -238,8 +253,9 @@ start_game "$records" || die "the first copy did not open"
 first=$pid first_main=$main
 coins 2
 settled || fail "the first copy did not take the coins"
-open_options  # the options window saves the record...
-options_ok || fail "the options window did not open and close"
+options=  # the options window saves the record...
+open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+  fail "the options window did not open and close"
 before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)  # ...so there is a record to keep
 XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
 second=$!
@@ -247,7 +263,7 @@ started+=("$second")
 box=
 if wait_for 20 found box "$second" "Slot_Vostrel"; then
   [ -z "$(window "$second" "Current Player")" ] || fail "the second copy opened a table"
-  xdotool windowactivate --sync "$box" key Return
+  close_with "$second" "Slot_Vostrel" Return
   if ends_within "$second" 10 && [ "$status" -eq 1 ]; then
     after=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
     if [ "$after" = "$before" ]; then
@@ -290,11 +306,9 @@ if start_game "$records" "${as_player[@]}"; then
   settled && credit_shot "$work/credit-34"
   coins 3
   settled && credit_shot "$work/credit-49"
-  open_options  # Options saves first: refused
-  refusal=
-  if wait_for 20 found refusal "$pid" "Slot_Vostrel"; then
-    xdotool windowactivate --sync "$refusal" key Return
-    wait_for 20 gone "$pid" "Slot_Vostrel" || fail "the refusal box stayed"
+  refusal=  # Options saves first: refused
+  if open_window refusal "Slot_Vostrel" "${options_keys[@]}"; then
+    close_with "$pid" "Slot_Vostrel" Return || fail "the refusal box stayed"
     # The close saves again, refused again: no second box may hold the window up.
     options_ok || fail "the options window stayed (a second box?)"
     settled && credit_shot "$work/credit-after"
