@@ -1,6 +1,7 @@
 #pragma once
 // Module-level state shared by every window: the player record of the current
 // slot, the play flags and the sound bank.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,17 +21,34 @@ struct PlayerRecord {
     bool operator==(const PlayerRecord&) const = default;
 };
 
+// The recordings, named by what they sound for; each value is the number the
+// recording is carried under (RESOURCE_ID_101 and on).
+enum class Sound : int {
+    SuspenseHit = 101,    // a spot lands in a flute on its line or above
+    Sweep = 102,          // AUTO SELECT and ERASE
+    Coins = 103,          // coins inserted
+    Win = 104,            // start-up, and a main draw that won something
+    ExtraPhaseEnd = 105,  // the extra balls are over, won or not
+    ExtraHit = 106,       // an extra ball lands: a spot or the WILD
+    ExtraBalls = 107,     // a flute's extra balls start; loops until the next sound
+    Mark = 108,           // a number marked
+    Spare = 109,          // carried and loaded, never played
+    ExtraOffer = 110,     // extra balls are offered
+    MissingSpot = 111,    // a spot missing from a flute lights up before its extra balls
+};
+
 // The eleven recordings, loaded once at start-up and never changed afterwards:
 // a sound may still be playing from any of them.
 struct SoundBank {
-    SoundImage sndRes101, sndRes102, sndRes103, sndRes104, sndRes105, sndRes106,
-        sndRes107, sndRes108, sndRes109, sndRes110, sndRes111;
+    static constexpr int firstId = static_cast<int>(Sound::SuspenseHit);
+    static constexpr int lastId = static_cast<int>(Sound::MissingSpot);
+    std::array<SoundImage, lastId - firstId + 1> images;  // recording firstId + i at i
 
-    static constexpr int firstId = 101;
-    static constexpr int lastId = 111;
-    // 101..111; an unknown id gives an empty image
-    const SoundImage& byId(int id) const;
-    SoundImage& byId(int id);
+    const SoundImage& operator[](Sound s) const { return images[indexOf(s)]; }
+    SoundImage& operator[](Sound s) { return images[indexOf(s)]; }
+
+private:
+    static std::size_t indexOf(Sound s) { return static_cast<std::size_t>(static_cast<int>(s) - firstId); }
 };
 
 struct MODvostrel {

@@ -6,9 +6,10 @@
 namespace vostrel {
 
 void loadSoundBank(SoundBank& bank) {
-    for (int id = SoundBank::firstId; id <= SoundBank::lastId; ++id) {
+    for (std::size_t i = 0; i < bank.images.size(); ++i) {
+        const int id = SoundBank::firstId + static_cast<int>(i);
         const QResource res(QStringLiteral(":/sounds/RESOURCE_ID_%1.wav").arg(id));
-        SoundImage& image = bank.byId(id);
+        SoundImage& image = bank.images[i];
         image.clear();
         if (!res.isValid()) continue;
         const QByteArray bytes = res.uncompressedData();

@@ -58,7 +58,7 @@ void vostrel::a_Click(int n) {
         return;
     }
     if (spots >= 10) return;  // an eleventh mark is ignored
-    playSound(108);
+    playSound(Sound::Mark);
     isMarked[n] = 1;
     ++spots;
     spotNumbers[spots] = static_cast<std::int16_t>(n);
@@ -82,7 +82,7 @@ void vostrel::AUTOSELECT_Click() {
         ~Release() { flag = old; }
     } release{holdTableInput_, outerHold};
 
-    playSound(102);
+    playSound(Sound::Sweep);
     if (spots < kMinSpots) spots = 10;
     const int count = spots;
     for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
@@ -111,7 +111,7 @@ void vostrel::AUTOSELECT_Click() {
 }
 
 void vostrel::RUBBER_Click() {
-    playSound(102);
+    playSound(Sound::Sweep);
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
     for (Panel3D* p : {SSPanel1, SSPanel6, SSPanel5, SSPanel4, SSPanel3, SSPanel2, SSPanel7, SSPanel8,
                        SSPanel9})
@@ -144,7 +144,7 @@ void vostrel::btnBET_Click(int index) {
 
 void vostrel::coinsin_Click() {
     if (mod_.gameInProgress == 1) return;
-    playSound(103);
+    playSound(Sound::Coins);
     addChecked(mod_.record.bank, 5);
     addChecked(mod_.record.amountInvested, 5);
     credit->setCaption(QString::number(mod_.record.bank));

@@ -218,7 +218,7 @@ void vostrel::drawAnimation() {
             } else {
                 numberedFall(f, b, n, speed, kMainStepMicros);
                 if (isSpot(n)) {
-                    playSound(101);
+                    playSound(Sound::SuspenseHit);
                     land(f, n);
                 } else {
                     if (b) b->hide();
@@ -257,7 +257,7 @@ void vostrel::settleMainDraw() {
     }
     if (mod_.playWinnings > 0) {
         winnings->setCaption(QString::number(mod_.playWinnings));
-        playSound(104);
+        playSound(Sound::Win);
     }
     if (!offer) {
         showGameButtons();
@@ -271,7 +271,7 @@ void vostrel::settleMainDraw() {
     }
     extraballtimer.start();
     ballflash.stop();
-    playSound(110);
+    playSound(Sound::ExtraOffer);
 }
 
 void vostrel::extraballtimer_Timer() {
@@ -302,7 +302,7 @@ void vostrel::extraballs_Click() {
             fluteWild[f] = 0;
         }
     for (int f = 1; f <= 10; ++f) addChecked(mod_.playWinnings, flutePrize[f]);
-    playSound(105);
+    playSound(Sound::ExtraPhaseEnd);
     addChecked(mod_.record.bank, mod_.playWinnings);
     credit->setCaption(QString::number(mod_.record.bank));
     winnings->setCaption(QString::number(mod_.playWinnings));
@@ -321,14 +321,14 @@ void vostrel::dropextraballs(int f) {
         bool found = false;
         for (int k = 1; k <= kMainBalls; ++k) found = found || drawn[f][k] == spotNumbers[i];
         if (found) continue;
-        playSound(111);
+        playSound(Sound::MissingSpot);
         ball[i]->setPicture(ImageList1[4], 4);
         ball[i]->show();
         printOnBall(ball[i], spotNumbers[i]);
         svc_.pacer.yield();
         svc_.pacer.pause(400);
     }
-    playSound(107, true);
+    playSound(Sound::ExtraBalls, true);
     for (int p = kMainBalls + 1; p <= kDrawnPerFlute; ++p) {
         const int n = drawn[f][p];
         PictureBox* b = dropballAt(nextDropBall);
@@ -337,7 +337,7 @@ void vostrel::dropextraballs(int f) {
             if (b) b->setPicture(ImageList1[3], 3);
             const int speed = mod_.record.reelSpeed;
             wildFall(f, b, speed, wildExtraStepMicros(fluteTop[f], speed));
-            playSound(106);
+            playSound(Sound::ExtraHit);
             land(f, kWildBall);
             fluteWild[f] = 1;
             continue;
@@ -348,7 +348,7 @@ void vostrel::dropextraballs(int f) {
         }
         numberedFall(f, b, n, 1, kExtraStepMicros);
         if (isSpot(n)) {
-            playSound(106);
+            playSound(Sound::ExtraHit);
             land(f, n);
         } else {
             if (b) b->hide();

@@ -225,8 +225,8 @@ Panel3D* vostrel::payPanelFor(int hits) const {
     }
 }
 
-void vostrel::playSound(int resourceId, bool loop) {
-    svc_.sound.play(mod_.sounds.byId(resourceId), loop);
+void vostrel::playSound(Sound sound, bool loop) {
+    svc_.sound.play(mod_.sounds[sound], loop);
 }
 
 void vostrel::printOnBall(PictureBox* b, int n) {
@@ -250,7 +250,7 @@ void vostrel::Form_Load() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (mod_.record.reelSpeed < 1) mod_.record.reelSpeed = 1;
     PLAY[1]->setFocus();
-    playSound(104);
+    playSound(Sound::Win);
     for (int i = 2; i <= 60; ++i) {
         auto* b = new PictureBox(ballplay);
         b->setGeometry(dropball[1]->geometry());

@@ -164,7 +164,7 @@ private:
     void buildMenus();
     PictureBox* pictureAt(QWidget* parent, int left, int top, const QPixmap& pic);
     Panel3D* moneyPanel(int left, int top, int width, int height, const QString& caption);
-    void playSound(int resourceId, bool loop = false);
+    void playSound(Sound sound, bool loop = false);
     // Prints n on a ball by the one rule: offset by the number, y 80 twips.
     static void printOnBall(PictureBox* b, int n);
     void connectHandlers();

@@ -32,7 +32,7 @@ private slots:
     void everyRecordingIsEmbeddedWhole() {
         const int bytes[] = {43816, 2256, 17584, 59424, 175140, 76032, 17756, 2340, 1596, 20288, 77712};
         for (int id = 101; id <= 111; ++id) {
-            const SoundImage& image = bank.byId(id);
+            const SoundImage& image = bank[Sound(id)];
             QCOMPARE(int(image.size()), bytes[id - 101]);
             QVERIFY2(readWave(image).has_value(), qPrintable(QString::number(id)));
         }
@@ -43,27 +43,27 @@ private slots:
         QVERIFY(player.audioOpen());
         Mix_SetPostMix(countMix, nullptr);
         for (int id = 101; id <= 111; ++id)
-            QVERIFY2(player.chunkFor(bank.byId(id)) != nullptr, qPrintable(QString::number(id)));
+            QVERIFY2(player.chunkFor(bank[Sound(id)]) != nullptr, qPrintable(QString::number(id)));
 
-        player.play(bank.sndRes104, false);
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank.sndRes104));
+        player.play(bank[Sound::Win], false);
+        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Win]));
         QVERIFY(Mix_Playing(SdlSoundPlayer::kChannel));
 
-        player.play(bank.sndRes103, false);  // cuts 104
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank.sndRes103));
+        player.play(bank[Sound::Coins], false);  // cuts 104
+        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Coins]));
 
         const SoundImage empty;
         player.play(empty, false);  // skipped: 103 goes on
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank.sndRes103));
+        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Coins]));
 
         player.stop();
         QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
 
         // 108 lasts 0.1 s: played once it is over within a few buffers, looped it goes on.
-        player.play(bank.sndRes108, true);
+        player.play(bank[Sound::Mark], true);
         QVERIFY(mixerRan(20));
         QVERIFY(Mix_Playing(SdlSoundPlayer::kChannel));
-        player.play(bank.sndRes108, false);
+        player.play(bank[Sound::Mark], false);
         QVERIFY(mixerRan(20));
         QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
         Mix_SetPostMix(nullptr, nullptr);
@@ -86,7 +86,7 @@ private slots:
         SdlSoundPlayer player;
         QVERIFY(player.audioOpen());
         QCOMPARE(QByteArray(SDL_GetCurrentAudioDriver()), QByteArray("dummy"));
-        player.play(bank.sndRes101, false);  // silent, no hang
+        player.play(bank[Sound::SuspenseHit], false);  // silent, no hang
         player.stop();
     }
 

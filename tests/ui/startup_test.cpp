@@ -49,7 +49,7 @@ private slots:
         Table t;
         QCOMPARE(t.soundIds(), std::vector<int>{104});
         QVERIFY(!t.sound.calls[0].loop);
-        for (int id = 101; id <= 111; ++id) QVERIFY(!t.mod.sounds.byId(id).empty());
+        for (int id = 101; id <= 111; ++id) QVERIFY(!t.mod.sounds[Sound(id)].empty());
         QCOMPARE(t.w->pos(), QPoint(0, 0));
         QVERIFY(t.w->isVisible());
         QCOMPARE(t.w->betPerFlute, std::int16_t{1});

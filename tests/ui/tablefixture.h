@@ -70,7 +70,7 @@ struct Table {
         const auto& c = sound.calls.at(call);
         if (!c.image) return 0;
         for (int id = 101; id <= 111; ++id)
-            if (c.image == &mod.sounds.byId(id)) return id;
+            if (c.image == &mod.sounds[Sound(id)]) return id;
         return -1;
     }
     // Marks the spots with credit enough, then clears what marking recorded.
