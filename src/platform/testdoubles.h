@@ -128,8 +128,11 @@ public:
     };
     void show(std::string_view text, MessageIcon icon, std::string_view title) override {
         boxes.push_back({std::string(text), icon, std::string(title)});
+        if (onShow) onShow();
     }
     std::vector<Box> boxes;
+    // Runs while the box is up, as the player's answer would.
+    std::function<void()> onShow;
 };
 
 class RecordingLinkOpener final : public LinkOpener {

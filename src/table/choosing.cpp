@@ -19,14 +19,15 @@ void vostrel::payoutpanels() {
         p->setCaption(QString());
         p->setForeColor(kYellow);
     }
-    if (spots < kMinSpots || spots > kMaxSpots) return;
-    suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+    if (engine.spots < kMinSpots || engine.spots > kMaxSpots) return;
+    engine.suspenseHits = static_cast<std::int16_t>(lineOf(engine.spots));
     LineControl* const stops[6] = {nullptr, nullptr, stop2, stop3, stop4, stop5};
-    stops[stopLineOf(spots)]->show();
-    const int lowest = lowestPayingCount(spots);
-    if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
-    for (int h = lowest; h <= spots; ++h)
-        payPanelFor(h)->setCaption(QString::number(std::int32_t{betPerFlute} * *multiplier(spots, h)));
+    stops[stopLineOf(engine.spots)]->show();
+    const int lowest = lowestPayingCount(engine.spots);
+    if (engine.spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
+    for (int h = lowest; h <= engine.spots; ++h)
+        payPanelFor(h)->setCaption(
+            QString::number(std::int32_t{engine.betPerFlute} * *multiplier(engine.spots, h)));
 }
 
 void vostrel::a_Click(int n) {
@@ -41,33 +42,33 @@ void vostrel::a_Click(int n) {
         a[n]->setPicture(ImageList1[1], 1);
         a[n]->setForeColor(Qt::black);
         printOnBall(a[n], n);
-        for (int i = 1; i <= spots; ++i) ball[i]->hide();
-        for (int i = 1; i <= spots; ++i)
-            if (spotNumbers[i] == n) spotNumbers[i] = 0;
+        for (int i = 1; i <= engine.spots; ++i) ball[i]->hide();
+        for (int i = 1; i <= engine.spots; ++i)
+            if (engine.spotNumbers[i] == n) engine.spotNumbers[i] = 0;
         int kept = 0;
-        for (int i = 1; i <= spots; ++i)
-            if (spotNumbers[i] != 0) spotNumbers[++kept] = spotNumbers[i];
-        --spots;
-        for (int i = 1; i <= spots; ++i) {
+        for (int i = 1; i <= engine.spots; ++i)
+            if (engine.spotNumbers[i] != 0) engine.spotNumbers[++kept] = engine.spotNumbers[i];
+        --engine.spots;
+        for (int i = 1; i <= engine.spots; ++i) {
             ball[i]->setPicture(ImageList1[1], 1);
             ball[i]->show();
-            printOnBall(ball[i], spotNumbers[i]);
+            printOnBall(ball[i], engine.spotNumbers[i]);
         }
         isMarked[n] = 0;
         payoutpanels();
         return;
     }
-    if (spots >= 10) return;  // an eleventh mark is ignored
+    if (engine.spots >= 10) return;  // an eleventh mark is ignored
     playSound(Sound::Mark);
     isMarked[n] = 1;
-    ++spots;
-    spotNumbers[spots] = static_cast<std::int16_t>(n);
+    ++engine.spots;
+    engine.spotNumbers[engine.spots] = static_cast<std::int16_t>(n);
     a[n]->setPicture(ImageList1[2], 2);
     a[n]->setForeColor(kYellow);
     printOnBall(a[n], n);
-    ball[spots]->show();
-    ball[spots]->setPicture(ImageList1[1], 1);
-    printOnBall(ball[spots], n);
+    ball[engine.spots]->show();
+    ball[engine.spots]->setPicture(ImageList1[1], 1);
+    printOnBall(ball[engine.spots], n);
     payoutpanels();
 }
 
@@ -83,21 +84,21 @@ void vostrel::AUTOSELECT_Click() {
     } release{holdTableInput_, outerHold};
 
     playSound(Sound::Sweep);
-    if (spots < kMinSpots) spots = 10;
-    const int count = spots;
+    if (engine.spots < kMinSpots) engine.spots = 10;
+    const int count = engine.spots;
     for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
     for (int n = 1; n <= 80; ++n)
         for (int j = 1; j <= count; ++j)
-            if (spotNumbers[j] == n) {
+            if (engine.spotNumbers[j] == n) {
                 a[n]->setPicture(ImageList1[1], 1);
                 svc_.pacer.yield();
                 a[n]->setForeColor(Qt::black);
                 printOnBall(a[n], n);
                 svc_.pacer.yield();
             }
-    drawSpots(count, svc_.random, spotNumbers);
+    drawSpots(count, svc_.random, engine.spotNumbers);
     for (int i = 1; i <= count; ++i) {
-        const int n = spotNumbers[i];
+        const int n = engine.spotNumbers[i];
         a[n]->setPicture(ImageList1[2], 2);
         a[n]->setForeColor(kYellow);
         printOnBall(a[n], n);
@@ -119,15 +120,15 @@ void vostrel::RUBBER_Click() {
     ballplay->hide();
     for (int n = 1; n <= 80; ++n)
         for (int j = 1; j <= 10; ++j)
-            if (spotNumbers[j] == n) {
+            if (engine.spotNumbers[j] == n) {
                 a[n]->setPicture(ImageList1[1], 1);
                 a[n]->setForeColor(Qt::black);
                 printOnBall(a[n], n);
             }
-    spots = 0;
+    engine.spots = 0;
     for (int j = 1; j <= 10; ++j) {
         ball[j]->hide();
-        spotNumbers[j] = 0;
+        engine.spotNumbers[j] = 0;
     }
     for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
 }
@@ -135,11 +136,10 @@ void vostrel::RUBBER_Click() {
 void vostrel::btnBET_Click(int index) {
     static const std::int16_t bets[5] = {0, 1, 2, 5, 10};
     if (index < 1 || index > 4) return;
-    betPerFlute = bets[index];
+    engine.setBet(bets[index]);
     coinsbet->setPicture(btnBET[index]->picture());
     payoutpanels();
-    totalBet = static_cast<std::int16_t>(betPerFlute * flutesPlayed);
-    betpan->setCaption(totalBet < 1 ? QString() : QString::number(totalBet));
+    betpan->setCaption(engine.totalBet < 1 ? QString() : QString::number(engine.totalBet));
 }
 
 void vostrel::coinsin_Click() {

@@ -62,101 +62,68 @@ PictureBox* vostrel::dropballAt(int index) const {
     return index >= 1 && index <= 60 ? dropball[index] : nullptr;
 }
 
-bool vostrel::isSpot(int n) const {
-    for (int i = 1; i <= spots; ++i)
-        if (spotNumbers[i] == n) return true;
-    return false;
-}
-
 void vostrel::showLuckyBalls() {
-    for (int i = 1; i <= spots; ++i) {
+    for (int i = 1; i <= engine.spots; ++i) {
         ball[i]->setPicture(ImageList1[1], 1);
         ball[i]->show();
-        printOnBall(ball[i], spotNumbers[i]);
+        printOnBall(ball[i], engine.spotNumbers[i]);
     }
 }
 
-void vostrel::hideGameButtons() {
-    for (PictureBox* b : {btnBET[1], btnBET[2], btnBET[3], btnBET[4], PLAY[1], PLAY[3], PLAY[5], PLAY[10],
-                          AUTOSELECT, RUBBER})
-        b->hide();
+void vostrel::showGameButtons(bool show) {
+    for (PictureBox* b : {AUTOSELECT, RUBBER, btnBET[1], btnBET[2], btnBET[3], btnBET[4], PLAY[10], PLAY[5],
+                          PLAY[3], PLAY[1]})
+        b->setVisible(show);
 }
-
-void vostrel::showGameButtons() {
-    for (PictureBox* b : {btnBET[1], btnBET[2], btnBET[3], btnBET[4], PLAY[10], PLAY[5], PLAY[3], PLAY[1],
-                          AUTOSELECT, RUBBER})
-        b->show();
-}
-
-void vostrel::picknums() { ::vostrel::picknums(drawn, wildRejects, svc_.random); }
 
 void vostrel::PLAY_Click(int Index) {
     if (Index != 1 && Index != 3 && Index != 5 && Index != 10) return;
-    PlayerRecord& rec = mod_.record;
 
-    mod_.playWinnings = 0;
+    engine.begin(mod_);
     const int board = Index == 10 ? 1 : Index == 1 ? 2 : Index == 3 ? 3 : 4;
     ballplay->setPicture(ImageList2(board), board);
     flutesPlayedCopy = static_cast<std::int16_t>(Index);
     ballflash.stop();
     winnings->setCaption(QString());
-    nextDropBall = 1;
     showLuckyBalls();
     svc_.pacer.yield();
     // Taken after the yield: coins inserted during it belong to the record
     // that an exit in the middle of this play keeps.
-    recordAtPlayStart_ = rec;
+    recordAtPlayStart_ = mod_.record;
 
-    flutesPlayed = static_cast<std::int16_t>(Index);
-    const bool counted = addChecked(rec.gamesPlayed, 1);
-    totalBet = static_cast<std::int16_t>(betPerFlute * flutesPlayed);
-    const bool wagered = addChecked(rec.totalWagered, totalBet);
-    // A refusal takes back exactly what was counted.
-    auto takeBack = [&] {
-        if (counted) addChecked(rec.gamesPlayed, -1);
-        if (wagered) addChecked(rec.totalWagered, -std::int64_t{totalBet});
-    };
-    if (spots < kMinSpots) {
+    switch (engine.accept(Index, mod_)) {
+    case PlayEngine::Refusal::TooFewSpots:
         svc_.messages.show("MARK FROM 3 TO 10 SPOTS (Click on the Numbered Balls) !!", MessageIcon::Critical, "");
-        takeBack();
         return;
-    }
-    if (totalBet > rec.bank) {
-        svc_.messages.show("You Are Trying To Bet  " + std::to_string(totalBet) + "\rCoins...But You Only Have  " +
-                               std::to_string(rec.bank) + "\rUse COINS Button To Insert More Credit",
+    case PlayEngine::Refusal::BetOverCredit:
+        svc_.messages.show("You Are Trying To Bet  " + std::to_string(engine.totalBet) +
+                               "\rCoins...But You Only Have  " + std::to_string(mod_.record.bank) +
+                               "\rUse COINS Button To Insert More Credit",
                            MessageIcon::Critical, "");
-        takeBack();
         return;
+    case PlayEngine::Refusal::None:
+        break;
     }
 
-    mod_.gameInProgress = 1;
     ballplay->show();
-    hideGameButtons();
+    showGameButtons(false);
     goodluck->show();
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
     payoutpanels();
-    rec.bank -= totalBet;  // 1..100 and at most the credit: cannot wrap
-    credit->setCaption(QString::number(rec.bank));
-    betpan->setCaption(QString::number(totalBet));
+    credit->setCaption(QString::number(mod_.record.bank));
+    betpan->setCaption(QString::number(engine.totalBet));
 
     writeFluteLefts(fluteLeft);
     fluteTop.assign(11, 0);
-    for (int f = 1; f <= 10; ++f) {
-        flutePrize[f] = 0;
-        fluteExtra[f] = 0;
-        fluteTop[f] = kEmptyFluteTop;
-        fluteHits[f] = 0;
-        fluteWild[f] = 0;
-    }
+    for (int f = 1; f <= 10; ++f) fluteTop[f] = kEmptyFluteTop;
     for (int i = 1; i <= 60; ++i) {
         dropball[i]->hide();
         dropball[i]->setPicture(ImageList1[1], 1);
     }
-    for (int f = 1; f <= 10; ++f)
-        for (int p = 1; p <= 10; ++p) stackBall[f][p] = 0;
-    picknums();
+    engine.draw(svc_.random);
 
-    drawAnimation();
+    engine.runMainDraw(*this);
+    ballflash.start();
     settleMainDraw();
 }
 
@@ -183,89 +150,41 @@ void vostrel::wildFall(int f, PictureBox* b, int stepTwips, int stepMicros) {
     });
 }
 
-void vostrel::land(int f, int n) {
-    fluteTop[f] = static_cast<std::int16_t>(fluteTop[f] - kBallHeight);
-    ++fluteHits[f];
-    // The stacks hold ten: an eleventh ball (every spot and the WILD) counts
-    // as a hit without an entry.
-    if (fluteHits[f] <= 10) {
-        stackBall[f][fluteHits[f]] = nextDropBall;
-        stackNumber[f][fluteHits[f]] = static_cast<std::int16_t>(n);
-    }
-    ++nextDropBall;
+void vostrel::showMiss(int f, PictureBox* b, PictureBox* marker, int pauseMillis) {
+    if (b) b->hide();
+    marker->moveTwips(fluteLeft[f], fluteTop[f]);
+    marker->show();
+    svc_.pacer.yield();
+    svc_.pacer.pause(pauseMillis);
+    marker->hide();
 }
 
-void vostrel::drawAnimation() {
-    const int speed = mod_.record.reelSpeed;
-    for (int k = 1; k <= kMainBalls; ++k)
-        for (int f = 1; f <= kFlutes; ++f) {
-            const bool played = f <= flutesPlayedCopy;
-            PictureBox* b = dropballAt(nextDropBall);
-            if (b) b->setPicture(ImageList1[played ? 1 : 6], played ? 1 : 6);
-            const int n = drawn[f][k];
-            const bool suspense = fluteHits[f] >= suspenseHits;
-            if (n == kWildBall) {
-                drawn[f][k] = 0;
-                if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);
-                wildFall(f, b, speed, kMainStepMicros);
-                land(f, kWildBall);
-                fluteWild[f] = 1;
-            } else if (!suspense) {
-                if (isSpot(n)) {
-                    numberedFall(f, b, n, speed, kMainStepMicros);
-                    land(f, n);
-                }
-            } else {
-                numberedFall(f, b, n, speed, kMainStepMicros);
-                if (isSpot(n)) {
-                    playSound(Sound::SuspenseHit);
-                    land(f, n);
-                } else {
-                    if (b) b->hide();
-                    PictureBox* marker = played ? nohitwhite : nohitblack;
-                    marker->moveTwips(fluteLeft[f], fluteTop[f]);
-                    marker->show();
-                    svc_.pacer.yield();
-                    svc_.pacer.pause(100);
-                    marker->hide();
-                }
-            }
-        }
-    for (int f = flutesPlayed + 1; f <= 10; ++f) fluteHits[f] = 0;
-    ballflash.start();
+void vostrel::mainBall(int f, int n, BallKind kind) {
+    const bool played = f <= flutesPlayedCopy;
+    PictureBox* b = dropballAt(engine.nextDropBall);
+    if (kind == BallKind::Wild) {
+        if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);
+        wildFall(f, b, mod_.record.reelSpeed, kMainStepMicros);
+    } else {
+        if (b) b->setPicture(ImageList1[played ? 1 : 6], played ? 1 : 6);
+        numberedFall(f, b, n, mod_.record.reelSpeed, kMainStepMicros);
+        if (kind == BallKind::Hit) playSound(Sound::SuspenseHit);
+        if (kind == BallKind::Miss) showMiss(f, b, played ? nohitwhite : nohitblack, 100);
+    }
+    if (lands(kind)) fluteTop[f] = static_cast<std::int16_t>(fluteTop[f] - kBallHeight);
 }
 
 void vostrel::settleMainDraw() {
-    bool offer = false;
-    for (int f = 1; f <= 10; ++f) {
-        switch (mainDrawOutcome(spots, fluteHits[f])) {
-        case MainDrawOutcome::Pay:
-            flutePrize[f] += prizeFor(spots, fluteHits[f], fluteWild[f] == 1, betPerFlute);
-            break;
-        case MainDrawOutcome::OfferExtraBalls:
-            extraballs->show();
-            fluteExtra[f] = 1;
-            offer = true;
-            break;
-        case MainDrawOutcome::Nothing:
-            break;
-        }
-    }
-    for (int f = 1; f <= 10; ++f) {
-        addChecked(mod_.playWinnings, flutePrize[f]);
-        flutePrize[f] = 0;
-    }
+    const bool offer = engine.settleMainDraw(mod_);
+    if (offer) extraballs->show();
     if (mod_.playWinnings > 0) {
         winnings->setCaption(QString::number(mod_.playWinnings));
         playSound(Sound::Win);
     }
     if (!offer) {
-        showGameButtons();
+        showGameButtons(true);
         goodluck->hide();
-        addChecked(mod_.record.bank, mod_.playWinnings);
         credit->setCaption(QString::number(mod_.record.bank));
-        mod_.gameInProgress = 0;
-        addChecked(mod_.record.totalWon, mod_.playWinnings);
         saveSettledPlay();
         return;
     }
@@ -290,92 +209,68 @@ void vostrel::extraballs_Click() {
     extraballs->hide();
     extraback->hide();
     svc_.pacer.pause(2);
-    for (int f = 1; f <= 10; ++f) {
-        showLuckyBalls();
-        svc_.pacer.yield();
-        if (fluteExtra[f] == 1) dropextraballs(f);
-    }
-
-    for (int f = 1; f <= 10; ++f)
-        if (fluteExtra[f] == 1 && paysInExtraPhase(spots, fluteHits[f])) {
-            flutePrize[f] += prizeFor(spots, fluteHits[f], fluteWild[f] == 1, betPerFlute);
-            fluteWild[f] = 0;
-        }
-    for (int f = 1; f <= 10; ++f) addChecked(mod_.playWinnings, flutePrize[f]);
+    engine.runExtraPhase(*this, mod_);
     playSound(Sound::ExtraPhaseEnd);
-    addChecked(mod_.record.bank, mod_.playWinnings);
     credit->setCaption(QString::number(mod_.record.bank));
     winnings->setCaption(QString::number(mod_.playWinnings));
-    addChecked(mod_.record.totalWon, mod_.playWinnings);
-    mod_.gameInProgress = 0;
     ballflash.start();
-    for (PictureBox* b : {AUTOSELECT, RUBBER, btnBET[1], btnBET[2], btnBET[3], btnBET[4], PLAY[10], PLAY[5],
-                          PLAY[3], PLAY[1]})
-        b->show();
+    showGameButtons(true);
     goodluck->hide();
     saveSettledPlay();
 }
 
-void vostrel::dropextraballs(int f) {
-    for (int i = 1; i <= spots; ++i) {
-        bool found = false;
-        for (int k = 1; k <= kMainBalls; ++k) found = found || drawn[f][k] == spotNumbers[i];
-        if (found) continue;
-        playSound(Sound::MissingSpot);
-        ball[i]->setPicture(ImageList1[4], 4);
-        ball[i]->show();
-        printOnBall(ball[i], spotNumbers[i]);
-        svc_.pacer.yield();
-        svc_.pacer.pause(400);
-    }
-    playSound(Sound::ExtraBalls, true);
-    for (int p = kMainBalls + 1; p <= kDrawnPerFlute; ++p) {
-        const int n = drawn[f][p];
-        PictureBox* b = dropballAt(nextDropBall);
-        if (n == kWildBall) {
-            drawn[f][p] = 0;
-            if (b) b->setPicture(ImageList1[3], 3);
-            const int speed = mod_.record.reelSpeed;
-            wildFall(f, b, speed, wildExtraStepMicros(fluteTop[f], speed));
-            playSound(Sound::ExtraHit);
-            land(f, kWildBall);
-            fluteWild[f] = 1;
-            continue;
-        }
+void vostrel::extraTurn(int) {
+    showLuckyBalls();
+    svc_.pacer.yield();
+}
+
+void vostrel::missingSpot(int, int i) {
+    playSound(Sound::MissingSpot);
+    ball[i]->setPicture(ImageList1[4], 4);
+    ball[i]->show();
+    printOnBall(ball[i], engine.spotNumbers[i]);
+    svc_.pacer.yield();
+    svc_.pacer.pause(400);
+}
+
+void vostrel::extraBallsBegin(int) { playSound(Sound::ExtraBalls, true); }
+
+void vostrel::extraBall(int f, int n, BallKind kind) {
+    PictureBox* b = dropballAt(engine.nextDropBall);
+    if (kind == BallKind::Wild) {
+        if (b) b->setPicture(ImageList1[3], 3);
+        const int speed = mod_.record.reelSpeed;
+        wildFall(f, b, speed, wildExtraStepMicros(fluteTop[f], speed));
+    } else {
         if (b) {
             b->setPicture(ImageList1[4], 4);
             b->show();
         }
         numberedFall(f, b, n, 1, kExtraStepMicros);
-        if (isSpot(n)) {
-            playSound(Sound::ExtraHit);
-            land(f, n);
-        } else {
-            if (b) b->hide();
-            nohit->moveTwips(fluteLeft[f], fluteTop[f]);
-            nohit->show();
-            svc_.pacer.yield();
-            svc_.pacer.pause(2);
-            nohit->hide();
-        }
     }
+    if (kind == BallKind::Miss) {
+        showMiss(f, b, nohit, 2);
+        return;
+    }
+    playSound(Sound::ExtraHit);
+    fluteTop[f] = static_cast<std::int16_t>(fluteTop[f] - kBallHeight);
 }
 
 void vostrel::ballflash_Timer() {
     if (winFlashTick < 32767) ++winFlashTick;  // ticks during a show pass count on, never wrap
     if (winFlashTick == 3) {
         for (int f = 1; f <= 10; ++f)
-            if (isWinningCount(spots, fluteHits[f]))
-                for (int p = 1; p <= std::min<int>(fluteHits[f], 10); ++p)
-                    if (PictureBox* b = dropballAt(stackBall[f][p])) b->hide();
+            if (isWinningCount(engine.spots, engine.fluteHits[f]))
+                for (int p = 1; p <= std::min<int>(engine.fluteHits[f], 10); ++p)
+                    if (PictureBox* b = dropballAt(engine.stackBall[f][p])) b->hide();
     } else if (winFlashTick == 6) {
         for (int f = 1; f <= 10; ++f) {
-            if (!isWinningCount(spots, fluteHits[f])) continue;
-            const int hits = std::min<int>(fluteHits[f], 10);
+            if (!isWinningCount(engine.spots, engine.fluteHits[f])) continue;
+            const int hits = std::min<int>(engine.fluteHits[f], 10);
             for (int p = 1; p <= hits; ++p) {
-                PictureBox* b = dropballAt(stackBall[f][p]);
+                PictureBox* b = dropballAt(engine.stackBall[f][p]);
                 if (!b) continue;
-                const int n = stackNumber[f][p];
+                const int n = engine.stackNumber[f][p];
                 if (n == kWildBall) {
                     b->show();
                     continue;

@@ -267,7 +267,7 @@ void vostrel::Form_Load() {
         a[n]->setForeColor(Qt::black);
         printOnBall(a[n], n);
     }
-    betPerFlute = 1;
+    engine.betPerFlute = 1;
     coinsbet->setPicture(btnBET[1]->picture());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "players/tablelink.h"
 #include "shared/modstate.h"
+#include "table/playengine.h"
 
 class QAction;
 
@@ -26,7 +27,7 @@ struct Services {
     ProgramEnd& end;
 };
 
-class vostrel : public QMainWindow, public TableLink {
+class vostrel : public QMainWindow, public TableLink, private PlayView {
     Q_OBJECT
 public:
     vostrel(MODvostrel& mod, Services services);
@@ -69,30 +70,16 @@ public:
 
     // ---- the play ---------------------------------------------------------------------
     void PLAY_Click(int Index);
-    void picknums();
     void extraballtimer_Timer();
     void extraballs_Click();
     void ballflash_Timer();
 
     // ---- table state -------------------------------------------------------------
-    std::int16_t spots = 0;
-    std::int16_t spotNumbers[11] = {};
+    // The spots, the bet and the play's rules; the window shows what it decides.
+    PlayEngine engine;
     std::int16_t isMarked[81] = {};
-    std::int16_t betPerFlute = 0;
-    std::int16_t flutesPlayed = 0;
-    std::int16_t totalBet = 0;
-    std::int16_t suspenseHits = 0;
-    std::int16_t drawn[11][25] = {};
-    std::int16_t wildRejects = 0;
-    std::int16_t fluteHits[11] = {};
-    std::int16_t fluteWild[11] = {};
-    std::int16_t fluteExtra[11] = {};
-    std::int32_t flutePrize[11] = {};
     std::vector<std::int16_t> fluteTop;  // created at the first accepted play
     std::int16_t fluteLeft[11] = {};
-    std::int16_t stackBall[11][11] = {};
-    std::int16_t stackNumber[11][11] = {};
-    std::int16_t nextDropBall = 0;
     std::int16_t winFlashTick = 0;
     std::int16_t extraBlinkTick = 0;
     std::int16_t flutesPlayedCopy = 0;
@@ -171,7 +158,6 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     PictureBox* dropballAt(int index) const;
-    bool isSpot(int n) const;
     void showLuckyBalls();
     // One numbered ball of flute f falling to its landing height, its number
     // printed at every step; `stepMicros` is the time of a step.
@@ -179,12 +165,17 @@ private:
     // The WILD ball of flute f falling without a number and without handing
     // the event loop its turn: painted at every step instead.
     void wildFall(int f, PictureBox* b, int stepTwips, int stepMicros);
-    void land(int f, int n);
-    void drawAnimation();
+    // A missed ball of flute f gives way to `marker` where it would have
+    // landed, shown for a moment.
+    void showMiss(int f, PictureBox* b, PictureBox* marker, int pauseMillis);
     void settleMainDraw();
-    void dropextraballs(int f);
-    void showGameButtons();
-    void hideGameButtons();
+    void showGameButtons(bool show);
+    // What the engine tells of a play, animated.
+    void mainBall(int flute, int number, BallKind kind) override;
+    void extraTurn(int flute) override;
+    void missingSpot(int flute, int spotIndex) override;
+    void extraBallsBegin(int flute) override;
+    void extraBall(int flute, int number, BallKind kind) override;
     // Every settled play reaches the store at once: a crash or a power cut
     // then loses at most the play in progress.
     void saveSettledPlay();

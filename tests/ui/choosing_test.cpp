@@ -49,13 +49,13 @@ private slots:
         QFETCH(int, blackRow);
         QFETCH(int, stop);
         Table t;
-        t.w->spots = std::int16_t(spots);
-        t.w->betPerFlute = std::int16_t(bet);
+        t.w->engine.spots = std::int16_t(spots);
+        t.w->engine.betPerFlute = std::int16_t(bet);
         t.w->payoutpanels();
         QTEST(column(*t.w), "captions");
         for (int h = 2; h <= 10; ++h)
             QCOMPARE(t.w->payPanelFor(h)->foreColor(), h == blackRow ? QColor(Qt::black) : kYellow);
-        QTEST(int(t.w->suspenseHits), "line");
+        QTEST(int(t.w->engine.suspenseHits), "line");
         QList<bool> expected{false, false, false, false};
         expected[stop - 2] = true;
         QCOMPARE(stopLines(*t.w), expected);
@@ -65,10 +65,10 @@ private slots:
         Table t;
         t.mod.record.bank = 10;
         for (int n : {4, 9, 17}) t.w->a_Click(n);
-        QCOMPARE(int(t.w->suspenseHits), 1);
+        QCOMPARE(int(t.w->engine.suspenseHits), 1);
         t.w->a_Click(9);
         QCOMPARE(column(*t.w), QStringList(9, QString()));
-        QCOMPARE(int(t.w->suspenseHits), 1);
+        QCOMPARE(int(t.w->engine.suspenseHits), 1);
         QVERIFY(!t.w->stop2->isHidden());  // left set on the hidden flute board
     }
 
@@ -82,14 +82,14 @@ private slots:
         QCOMPARE(lucky(*t.w), (QList<int>{5, 12, 40}));
         t.w->a_Click(5);
         QCOMPARE(t.sound.calls.size(), 4u);  // unmarking is silent
-        QCOMPARE(int(t.w->spots), 2);
+        QCOMPARE(int(t.w->engine.spots), 2);
         QCOMPARE(lucky(*t.w), (QList<int>{12, 40}));
         QCOMPARE(t.w->ball[1]->printedAt(), QPoint(50, 135));
         QVERIFY(t.w->ball[3]->isHidden());
         QCOMPARE(t.w->a[5]->pictureIndex(), 1);
         QCOMPARE(t.w->a[5]->printedColor(), QColor(Qt::black));
         QCOMPARE(int(t.w->isMarked[5]), 0);
-        QCOMPARE(t.w->spotNumbers[1], std::int16_t{12});
+        QCOMPARE(t.w->engine.spotNumbers[1], std::int16_t{12});
     }
 
     void luckyBallsKeepMarkingOrder() {
@@ -110,11 +110,11 @@ private slots:
         Table t;
         t.mod.record.bank = 5;
         for (int n = 1; n <= 11; ++n) t.w->a_Click(n);
-        QCOMPARE(int(t.w->spots), 10);
+        QCOMPARE(int(t.w->engine.spots), 10);
         QCOMPARE(int(t.w->isMarked[11]), 0);
         QCOMPARE(t.sound.calls.size(), 11u);  // start-up and ten marks
         t.w->a_Click(4);
-        QCOMPARE(int(t.w->spots), 9);
+        QCOMPARE(int(t.w->engine.spots), 9);
     }
 
     void noCreditRefusesEveryClick_data() {
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(t.sound.calls.size(), sounds);
         QCOMPARE(int(t.w->isMarked[20]), 1);
         QCOMPARE(int(t.w->isMarked[21]), 0);
-        QCOMPARE(int(t.w->spots), 1);
+        QCOMPARE(int(t.w->engine.spots), 1);
     }
 
     void autoSelectDrawsDistinctNumbersInDrawnOrder_data() {
@@ -165,7 +165,7 @@ private slots:
         t.w->AUTOSELECT_Click();
         QCOMPARE(t.soundIds(), std::vector<int>{102});
         QCOMPARE(lucky(*t.w), expected);
-        QCOMPARE(int(t.w->spots), int(expected.size()));
+        QCOMPARE(int(t.w->engine.spots), int(expected.size()));
         int markedCount = 0;
         for (int n = 1; n <= 80; ++n) markedCount += t.w->isMarked[n];
         QCOMPARE(markedCount, int(expected.size()));
@@ -182,14 +182,14 @@ private slots:
         for (int round = 0; round < 20; ++round) {
             t.w->AUTOSELECT_Click();
             QSet<int> seen;
-            for (int i = 1; i <= t.w->spots; ++i) {
-                const int n = t.w->spotNumbers[i];
+            for (int i = 1; i <= t.w->engine.spots; ++i) {
+                const int n = t.w->engine.spotNumbers[i];
                 QVERIFY(n >= 1 && n <= 80);
                 QVERIFY(!seen.contains(n));
                 seen.insert(n);
                 QCOMPARE(int(t.w->isMarked[n]), 1);
             }
-            QCOMPARE(int(t.w->spots), 10);
+            QCOMPARE(int(t.w->engine.spots), 10);
         }
     }
 
@@ -206,13 +206,13 @@ private slots:
         };
         t.w->AUTOSELECT_Click();
         QVERIFY(clicked);
-        QCOMPARE(int(t.w->spots), 3);
+        QCOMPARE(int(t.w->engine.spots), 3);
         int markedCount = 0;
         for (int n = 1; n <= 80; ++n) markedCount += t.w->isMarked[n];
         QCOMPARE(markedCount, 3);
         t.pacer.onYield = nullptr;
         QTest::mouseClick(t.w->RUBBER, Qt::LeftButton);  // afterwards clicks count again
-        QCOMPARE(int(t.w->spots), 0);
+        QCOMPARE(int(t.w->engine.spots), 0);
     }
 
     void eraseClearsPicksAndColumn() {
@@ -224,7 +224,7 @@ private slots:
         t.w->RUBBER_Click();
         QCOMPARE(t.soundIds(), std::vector<int>{102});
         QVERIFY(t.w->ballplay->isHidden());
-        QCOMPARE(int(t.w->spots), 0);
+        QCOMPARE(int(t.w->engine.spots), 0);
         QCOMPARE(lucky(*t.w), QList<int>{});
         QCOMPARE(column(*t.w), QStringList(9, QString()));
         QCOMPARE(stopLines(*t.w), (QList<bool>{false, false, false, false}));
@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(t.w->a[n]->pictureIndex(), 1);
             QCOMPARE(t.w->a[n]->printedColor(), QColor(Qt::black));
             QCOMPARE(int(t.w->isMarked[n]), 0);
-            QCOMPARE(int(t.w->spotNumbers[n]), 0);
+            QCOMPARE(int(t.w->engine.spotNumbers[n]), 0);
         }
         t.w->a_Click(9);
         QCOMPARE(lucky(*t.w), QList<int>{9});
@@ -242,13 +242,13 @@ private slots:
     void betButtons() {
         Table t;
         t.w->btnBET_Click(3);
-        QCOMPARE(int(t.w->betPerFlute), 5);
+        QCOMPARE(int(t.w->engine.betPerFlute), 5);
         QCOMPARE(t.w->coinsbet->picture().toImage(), t.w->btnBET[3]->picture().toImage());
         QCOMPARE(t.w->betpan->caption(), QString());  // no play yet
-        t.w->flutesPlayed = 5;
+        t.w->engine.flutesPlayed = 5;
         t.w->btnBET_Click(4);
         QCOMPARE(t.w->betpan->caption(), QString("50"));
-        t.w->spots = 8;
+        t.w->engine.spots = 8;
         t.w->btnBET_Click(1);
         QCOMPARE(t.w->SSPanel2->caption(), QString());
         QCOMPARE(t.w->SSPanel4->caption(), QString("3000"));
@@ -305,11 +305,11 @@ private slots:
         QTest::mouseClick(t.w->btnBET[2], Qt::LeftButton);
         QCOMPARE(t.w->SSPanel7->caption(), QString("136"));
         QTest::mouseClick(t.w->ball[1], Qt::LeftButton);  // lucky balls take no clicks
-        QCOMPARE(int(t.w->spots), 4);
+        QCOMPARE(int(t.w->engine.spots), 4);
         QTest::mouseClick(t.w->AUTOSELECT, Qt::LeftButton);
-        QCOMPARE(int(t.w->spots), 4);
+        QCOMPARE(int(t.w->engine.spots), 4);
         QTest::mouseClick(t.w->RUBBER, Qt::LeftButton);
-        QCOMPARE(int(t.w->spots), 0);
+        QCOMPARE(int(t.w->engine.spots), 0);
         QCOMPARE(t.mod.record.bank, 5);
     }
 };
