@@ -1,5 +1,5 @@
 #pragma once
-// Plays flutes through the game's own pre-draw and prize rule and tallies what
+// Plays flutes through the game's own play engine and tallies what
 // chance should make uniform: the numbers drawn, the WILD ball's rate, the hits
 // of a marked set. The fairness test and the `fairness` command share it.
 #include <algorithm>
@@ -11,8 +11,7 @@
 
 #include "platform/random.h"
 #include "platform/services.h"
-#include "table/paytable.h"
-#include "table/predraw.h"
+#include "table/playengine.h"
 
 namespace vostrel::fairness {
 
@@ -54,25 +53,46 @@ struct FluteResult {
     std::int32_t byExtraHits = 0;  // what the extra balls' own hits added to the prize
 };
 
-// mainHits counts the WILD when it is among the 20; extraHits likewise for the three.
-inline FluteResult settleFlute(int spots, int mainHits, bool mainWild, int extraHits, bool extraWild,
-                               int bet) {
+// Settles flute `f` of a drawn play, extra balls included, as the table does.
+// Flutes are settled each on its own, so one at a time gives what the whole play gives.
+inline FluteResult playFlute(PlayEngine& e, int f, PlayView& bare) {
     FluteResult r;
-    switch (mainDrawOutcome(spots, mainHits)) {
-    case MainDrawOutcome::Pay:
-        r.prize = prizeFor(spots, mainHits, mainWild, bet);
-        break;
-    case MainDrawOutcome::OfferExtraBalls: {
-        const int hits = mainHits + extraHits;
-        r.extraPhase = true;
-        if (paysInExtraPhase(spots, hits)) r.prize = prizeFor(spots, hits, mainWild || extraWild, bet);
-        r.byExtraHits = r.prize - prizeFor(spots, mainHits, mainWild, bet);
-        break;
+    if (!e.settleFluteMainDraw(f)) {
+        r.prize = e.flutePrize[f];
+        return r;
     }
-    case MainDrawOutcome::Nothing:
-        break;
-    }
+    const std::int32_t atMainCount = prizeFor(e.spots, e.fluteHits[f], e.fluteWild[f] == 1, e.betPerFlute);
+    e.runExtraBalls(f, bare);
+    e.settleFluteExtra(f);
+    r.prize = e.flutePrize[f];
+    r.extraPhase = true;
+    r.byExtraHits = r.prize - atMainCount;
     return r;
+}
+
+// A flute at a bet of 1 whose 20 main balls hold `mainHits` spots, and the
+// WILD if `mainWild`, and whose three extra balls hold `extraHits` more spots,
+// and the WILD if `extraWild`: laid out as balls and played by the engine.
+inline FluteResult settleFlute(int spots, int mainHits, bool mainWild, int extraHits, bool extraWild) {
+    PlayEngine e;
+    e.spots = static_cast<std::int16_t>(spots);
+    for (int i = 1; i <= spots; ++i) e.spotNumbers[i] = static_cast<std::int16_t>(i);
+    e.betPerFlute = 1;
+    e.flutesPlayed = 1;
+    std::int16_t nextSpot = 1, nextMiss = 80;
+    auto layOut = [&](int first, int count, int hits, bool wild) {
+        int p = first;
+        for (int i = 0; i < hits; ++i) e.drawn[1][p++] = nextSpot++;
+        if (wild) e.drawn[1][p++] = kWildBall;
+        while (p < first + count) e.drawn[1][p++] = nextMiss--;
+    };
+    layOut(1, kMainBalls, mainHits, mainWild);
+    layOut(kMainBalls + 1, kExtraBalls, extraHits, extraWild);
+    MODvostrel mod;
+    PlayView bare;
+    e.begin(mod);
+    e.runMainDraw(bare);
+    return playFlute(e, 1, bare);
 }
 
 // ---- tallies ----------------------------------------------------------------------
@@ -122,19 +142,26 @@ struct Tally {
 // The WILD counter starts at 0, as when the game starts.
 inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally& t) {
     ReseedCounter source(random);
-    std::int16_t drawn[11][25] = {};
-    std::int16_t spotNumbers[11] = {};
-    std::int16_t wildRejects = 0;
+    PlayEngine e;
+    e.spots = static_cast<std::int16_t>(spots);
+    e.betPerFlute = 1;
+    e.flutesPlayed = kFlutes;
+    e.suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+    MODvostrel mod;
+    PlayView bare;
+    const auto& drawn = e.drawn;
     Money& money = t.money[static_cast<std::size_t>(spots)];
     for (std::int64_t p = 0; p < plays; ++p) {
-        drawSpots(spots, source, spotNumbers);
+        drawSpots(spots, source, e.spotNumbers);
         std::array<bool, kWildBall + 1> marked{};
-        for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(spotNumbers[i])] = true;
+        for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(e.spotNumbers[i])] = true;
+        e.begin(mod);
         const std::int64_t before = source.reseeds;
-        picknums(drawn, wildRejects, source);
+        e.draw(source);
         t.attempts += source.reseeds - before;
+        // What chance brought, read before the play: a WILD that falls is written 0.
         for (int f = 1; f <= kFlutes; ++f) {
-            int mainHits = 0, extraHits = 0;
+            int mainHits = 0;
             bool mainWild = false, extraWild = false;
             for (int i = 1; i <= kDrawnPerFlute; ++i) {
                 const int n = drawn[f][i];
@@ -144,13 +171,15 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
                     continue;
                 }
                 ++t.numbers[static_cast<std::size_t>(n)];
-                if (marked[static_cast<std::size_t>(n)]) ++(main ? mainHits : extraHits);
+                if (main && marked[static_cast<std::size_t>(n)]) ++mainHits;
             }
             ++t.flutes;
             if (mainWild || extraWild) ++t.wildFlutes;
             if (!mainWild) ++t.hits[static_cast<std::size_t>(spots)][static_cast<std::size_t>(mainHits)];
-            const FluteResult r =
-                settleFlute(spots, mainHits + mainWild, mainWild, extraHits + extraWild, extraWild, 1);
+        }
+        e.runMainDraw(bare);
+        for (int f = 1; f <= kFlutes; ++f) {
+            const FluteResult r = playFlute(e, f, bare);
             ++money.flutes;
             money.won += r.prize;
             money.wonSquared += std::int64_t{r.prize} * r.prize;
@@ -161,7 +190,7 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
             }
         }
     }
-    t.rejectsLeft += wildRejects;
+    t.rejectsLeft += e.wildRejects;
 }
 
 // ---- statistics ---------------------------------------------------------------------
@@ -323,7 +352,7 @@ inline Expected expectedFigures(int spots) {
             const int left = spots - h, pool = 80 - mainNumbers;
             for (int e = 0; e <= std::min(left, extraNumbers); ++e) {
                 const double pe = hypergeometric(pool, extraNumbers, left, e);
-                const FluteResult r = settleFlute(spots, h + mainWild, mainWild, e + extraWild, extraWild, 1);
+                const FluteResult r = settleFlute(spots, h, mainWild, e, extraWild);
                 const double w = weight * ph * pe;
                 x.rtp += w * r.prize;
                 x.hitRate += r.prize > 0 ? w : 0;
