@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/ui/randomplay.h"
+#include "randomplay.h"
 
 int main(int argc, char** argv) {
     // The offscreen platform's remarks on window hints would drown the summary.

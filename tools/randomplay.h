@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/controls3d.h"
+#include "platform/random.h"
 #include "platform/testdoubles.h"
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
@@ -20,18 +21,6 @@
 #include "table/vostrel.h"
 
 namespace vostrel::test {
-
-// Deterministic from its seed; a reseed moves on without repeating.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    double next() override { return double(engine_() >> 11) * 0x1.0p-53; }
-    void reseed() override { engine_.discard(1 + (++reseeds_ % 7)); }
-
-private:
-    std::mt19937_64 engine_;
-    std::uint64_t reseeds_ = 0;
-};
 
 // Counts and hands the yields to the driver; keeps no log, a long run has millions.
 class DriverPacer final : public Pacer {
