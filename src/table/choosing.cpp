@@ -14,10 +14,9 @@ const QColor kYellow(0xFF, 0xFF, 0x00);
 }
 
 void vostrel::payoutpanels() {
-    for (Panel3D* p : {SSPanel1, SSPanel6, SSPanel5, SSPanel4, SSPanel3, SSPanel2, SSPanel7, SSPanel8,
-                       SSPanel9}) {
-        p->setCaption(QString());
-        p->setForeColor(kYellow);
+    for (int h = 2; h <= 10; ++h) {
+        payPanelFor(h)->setCaption(QString());
+        payPanelFor(h)->setForeColor(kYellow);
     }
     if (engine.spots < kMinSpots || engine.spots > kMaxSpots) return;
     engine.suspenseHits = static_cast<std::int16_t>(lineOf(engine.spots));
@@ -114,9 +113,8 @@ void vostrel::AUTOSELECT_Click() {
 void vostrel::RUBBER_Click() {
     playSound(Sound::Sweep);
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
-    for (Panel3D* p : {SSPanel1, SSPanel6, SSPanel5, SSPanel4, SSPanel3, SSPanel2, SSPanel7, SSPanel8,
-                       SSPanel9})
-        p->setCaption(QString());  // colours stay until the pay column is next filled
+    for (int h = 2; h <= 10; ++h)
+        payPanelFor(h)->setCaption(QString());  // colours stay until the pay column is next filled
     ballplay->hide();
     for (int n = 1; n <= 80; ++n)
         for (int j = 1; j <= 10; ++j)

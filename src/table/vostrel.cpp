@@ -141,17 +141,14 @@ void vostrel::buildControls() {
 
     Picture4 = pictureAt(table, 1200, 0, artwork::get(QStringLiteral("luckyballs")));
 
-    // Pay column, top to bottom for 10 down to 2 hits.
-    Panel3D** column[9] = {&SSPanel2, &SSPanel3, &SSPanel4, &SSPanel5, &SSPanel6,
-                           &SSPanel1, &SSPanel7, &SSPanel8, &SSPanel9};
-    for (int row = 0; row < 9; ++row) {
+    for (int hits = 10; hits >= 2; --hits) {
         auto* p = new Panel3D(table);
-        p->setGeometry(twipsRect(1065, 840 + 600 * row, 1470, 600));
+        p->setGeometry(twipsRect(1065, 840 + 600 * (10 - hits), 1470, 600));
         p->setBackColor(kBlue);
         p->setForeColor(kYellow);
         p->setCaptionFont(designFont(QStringLiteral("Comic Sans MS"), 17.99, true));
         p->setCaption(QStringLiteral(" "));
-        *column[row] = p;
+        payColumn[static_cast<std::size_t>(hits)] = p;
     }
 
     coinsbet = pictureAt(table, 1100, 6360, artwork::get(QStringLiteral("bet")));
@@ -211,18 +208,7 @@ const QPixmap& vostrel::ImageList2(int index) {
 }
 
 Panel3D* vostrel::payPanelFor(int hits) const {
-    switch (hits) {
-    case 10: return SSPanel2;
-    case 9: return SSPanel3;
-    case 8: return SSPanel4;
-    case 7: return SSPanel5;
-    case 6: return SSPanel6;
-    case 5: return SSPanel1;
-    case 4: return SSPanel7;
-    case 3: return SSPanel8;
-    case 2: return SSPanel9;
-    default: return nullptr;
-    }
+    return hits >= 2 && hits <= 10 ? payColumn[static_cast<std::size_t>(hits)] : nullptr;
 }
 
 void vostrel::playSound(Sound sound, bool loop) {

@@ -116,16 +116,8 @@ public:
     PictureBox* extraback = nullptr;
     PictureBox* extraballs = nullptr;
     PictureBox* AUTOSELECT = nullptr;
-    // pay column, top to bottom: 10 hits down to 2
-    Panel3D* SSPanel1 = nullptr;
-    Panel3D* SSPanel2 = nullptr;
-    Panel3D* SSPanel3 = nullptr;
-    Panel3D* SSPanel4 = nullptr;
-    Panel3D* SSPanel5 = nullptr;
-    Panel3D* SSPanel6 = nullptr;
-    Panel3D* SSPanel7 = nullptr;
-    Panel3D* SSPanel8 = nullptr;
-    Panel3D* SSPanel9 = nullptr;
+    // The pay column by hits, 2..10; 10 hits stand at the top.
+    std::array<Panel3D*, 11> payColumn{};
     QTimer ballflash;
     QTimer extraballtimer;
     QAction* mnuabout = nullptr;

@@ -173,7 +173,7 @@ private slots:
         for (int n : marked)
             if (!expected.contains(n)) QCOMPARE(t.w->a[n]->pictureIndex(), 1);
         QCOMPARE(t.random.reseeds, 1);
-        QVERIFY(!t.w->SSPanel1->caption().isEmpty() || !t.w->SSPanel8->caption().isEmpty());
+        QVERIFY(!t.w->payPanelFor(5)->caption().isEmpty() || !t.w->payPanelFor(3)->caption().isEmpty());
     }
 
     void autoSelectWithAnyRandomValuesStaysValid() {
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(lucky(*t.w), QList<int>{});
         QCOMPARE(column(*t.w), QStringList(9, QString()));
         QCOMPARE(stopLines(*t.w), (QList<bool>{false, false, false, false}));
-        QCOMPARE(t.w->SSPanel7->foreColor(), QColor(Qt::black));  // the 4-hit row keeps its colour
+        QCOMPARE(t.w->payPanelFor(4)->foreColor(), QColor(Qt::black));  // the 4-hit row keeps its colour
         for (int n = 1; n <= 7; ++n) {
             QCOMPARE(t.w->a[n]->pictureIndex(), 1);
             QCOMPARE(t.w->a[n]->printedColor(), QColor(Qt::black));
@@ -250,8 +250,8 @@ private slots:
         QCOMPARE(t.w->betpan->caption(), QString("50"));
         t.w->engine.spots = 8;
         t.w->btnBET_Click(1);
-        QCOMPARE(t.w->SSPanel2->caption(), QString());
-        QCOMPARE(t.w->SSPanel4->caption(), QString("3000"));
+        QCOMPARE(t.w->payPanelFor(10)->caption(), QString());
+        QCOMPARE(t.w->payPanelFor(8)->caption(), QString("3000"));
         QVERIFY(!t.w->stop5->isHidden());
     }
 
@@ -303,7 +303,7 @@ private slots:
         for (int n : {7, 14, 21, 28}) QTest::mouseClick(t.w->a[n], Qt::LeftButton);
         QCOMPARE(lucky(*t.w), (QList<int>{7, 14, 21, 28}));
         QTest::mouseClick(t.w->btnBET[2], Qt::LeftButton);
-        QCOMPARE(t.w->SSPanel7->caption(), QString("136"));
+        QCOMPARE(t.w->payPanelFor(4)->caption(), QString("136"));
         QTest::mouseClick(t.w->ball[1], Qt::LeftButton);  // lucky balls take no clicks
         QCOMPARE(int(t.w->engine.spots), 4);
         QTest::mouseClick(t.w->AUTOSELECT, Qt::LeftButton);

@@ -74,7 +74,7 @@ private slots:
             QVERIFY(t.w->ball[i]->isHidden());
             QVERIFY(!t.w->ball[i]->isEnabled());
         }
-        QCOMPARE(t.w->SSPanel1->caption(), QString(" "));
+        QCOMPARE(t.w->payPanelFor(5)->caption(), QString(" "));
     }
 
     void printOffsetsFollowTheNumber() {
@@ -118,9 +118,9 @@ private slots:
         row("ball1", 240, 6120, 600, 600);
         row("ball10", 240, 720, 600, 600);
         row("Picture4", 1200, 0, 1380, 780);
-        row("SSPanel2", 1065, 840, 1470, 600);
-        row("SSPanel1", 1065, 3840, 1470, 600);
-        row("SSPanel9", 1065, 5640, 1470, 600);
+        row("pay10", 1065, 840, 1470, 600);
+        row("pay5", 1065, 3840, 1470, 600);
+        row("pay2", 1065, 5640, 1470, 600);
         row("coinsbet", 1100, 6360, 1200, 450);
         row("RUBBER", 1020, 6840, 1500, 1050);
         row("Picture1", 3000, 120, 6630, 6585);
@@ -159,8 +159,8 @@ private slots:
         auto& w = *t.w;
         const std::map<QString, QWidget*> byName{
             {"Picture2", w.Picture2}, {"ball1", w.ball[1]}, {"ball10", w.ball[10]},
-            {"Picture4", w.Picture4}, {"SSPanel2", w.SSPanel2}, {"SSPanel1", w.SSPanel1},
-            {"SSPanel9", w.SSPanel9}, {"coinsbet", w.coinsbet}, {"RUBBER", w.RUBBER},
+            {"Picture4", w.Picture4}, {"pay10", w.payPanelFor(10)}, {"pay5", w.payPanelFor(5)},
+            {"pay2", w.payPanelFor(2)}, {"coinsbet", w.coinsbet}, {"RUBBER", w.RUBBER},
             {"Picture1", w.Picture1}, {"a1", w.a[1]}, {"a40", w.a[40]}, {"a41", w.a[41]},
             {"a80", w.a[80]}, {"Picture3", w.Picture3}, {"ballplay", w.ballplay},
             {"dropball60", w.dropball[60]}, {"nohitwhite", w.nohitwhite},
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(above(w.ball[1], w.Picture2));
         QVERIFY(above(w.extraballs, w.extraback));
         QVERIFY(above(w.goodluck, w.PLAY[5]));
-        QVERIFY(above(w.SSPanel5, w.ballplay));
+        QVERIFY(above(w.payPanelFor(7), w.ballplay));
         QVERIFY(above(w.Picture4, w.ballplay));
         w.ballplay->show();
         QCOMPARE(w.table->childAt(w.Picture1->geometry().center()), w.ballplay);
