@@ -1,9 +1,8 @@
-// A play: acceptance and stake, the falling balls, prizes and settlement,
-// the extra balls and the win flash.
+// A play on the table: the engine decides, and this shows it as it happens:
+// the refusals, the balls falling into their flutes at the reel speed, the
+// misses, the prizes, the extra balls and the win flash.
 #include <algorithm>
 
-#include "table/paytable.h"
-#include "table/predraw.h"
 #include "table/vostrel.h"
 
 namespace vostrel {
