@@ -34,17 +34,15 @@ class PlayView {
 public:
     virtual ~PlayView() = default;
     // A ball of the 20 main balls of `flute`; `number` is kWildBall for the WILD.
-    virtual void mainBall(int flute, int number, BallKind kind) {
-        (void)flute, (void)number, (void)kind;
-    }
+    virtual void mainBall(int /*flute*/, int /*number*/, BallKind) {}
     // The extra-ball phase takes the flutes in order, each in its turn, whether
     // it has extra balls or not.
-    virtual void extraTurn(int flute) { (void)flute; }
+    virtual void extraTurn(int /*flute*/) {}
     // Before a flute's extra balls: spot `spotIndex` is not among its main balls.
-    virtual void missingSpot(int flute, int spotIndex) { (void)flute, (void)spotIndex; }
+    virtual void missingSpot(int /*flute*/, int /*spotIndex*/) {}
     // The flute's three extra balls are about to fall.
-    virtual void extraBallsBegin(int flute) { (void)flute; }
-    virtual void extraBall(int flute, int number, BallKind kind) { (void)flute, (void)number, (void)kind; }
+    virtual void extraBallsBegin(int /*flute*/) {}
+    virtual void extraBall(int /*flute*/, int /*number*/, BallKind) {}
 };
 
 class PlayEngine {
