@@ -1,3 +1,4 @@
+#include <QMenuBar>
 #include <QtTest>
 
 #include "players/frmvostreloptions.h"
@@ -25,6 +26,24 @@ private slots:
         if (auto* a = aboutvostrel::instance()) a->close();
         if (auto* o = openOptions()) o->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Five commands straight on the bar, left to right; no submenu, no
+    // separator, no shortcut, and all of them enabled and shown.
+    void menuBarItemsInOrder() {
+        Table t;
+        const QList<QAction*> items = t.w->menuBar()->actions();
+        QStringList captions;
+        for (QAction* item : items) {
+            captions << item->text();
+            QVERIFY2(!item->menu(), qPrintable(item->text()));
+            QVERIFY2(!item->isSeparator(), qPrintable(item->text()));
+            QVERIFY2(item->isEnabled() && item->isVisible(), qPrintable(item->text()));
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
+        }
+        QCOMPARE(captions, (QStringList{"&About", "&Exit", "&Payout Schedule", "Options", "&Help"}));
+        QCOMPARE(items, (QList<QAction*>{t.w->mnuabout, t.w->mnuexit, t.w->mnupay, t.w->mnudetails,
+                                         t.w->mnuhelp}));
     }
 
     void everyItemButExitWaitsForThePlayToEnd() {
