@@ -51,7 +51,6 @@ public:
     void RUBBER_Click();
     void btnBET_Click(int index);
     void coinsin_Click();
-    void coinsin_KeyPress(std::int16_t keyAscii);
 
     // ---- menus -----------------------------------------------------------------------
     void mnuabout_Click();
