@@ -153,8 +153,6 @@ public:
     // The pay-column panel that shows `hits` (2..10), nullptr otherwise.
     Panel3D* payPanelFor(int hits) const;
 
-    MODvostrel& mod() { return mod_; }
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
