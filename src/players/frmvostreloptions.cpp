@@ -11,6 +11,7 @@
 #include "platform/controls3d.h"
 #include "players/records.h"
 #include "players/tablelink.h"
+#include "table/artwork.h"
 #include "table/pictures.h"
 
 namespace vostrel {
@@ -75,7 +76,7 @@ frmvostreloptions::frmvostreloptions(MODvostrel& mod, SettingsStore& store, Mess
     : QWidget(nullptr), mod_(mod), store_(store), messages_(messages), pacer_(pacer), table_(table) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Vostrel Options"));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     setGeometry(twipsRect(930, 1305, 7845, 4530));
     buildControls();

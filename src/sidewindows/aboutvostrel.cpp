@@ -16,6 +16,7 @@
 #include "platform/desktopwindow.h"
 #include "players/tablelink.h"
 #include "sidewindows/url.h"
+#include "table/artwork.h"
 #include "table/pictures.h"
 
 namespace vostrel {
@@ -95,7 +96,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Slot_Vostrel"));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);

@@ -9,7 +9,7 @@
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
-#include "table/pictures.h"
+#include "table/artwork.h"
 
 namespace vostrel {
 
@@ -24,7 +24,7 @@ dralopaysheet::dralopaysheet() : QWidget(nullptr) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Payout  Schedule "));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setFixedSize(px(9180), px(6195));
     picture_ = paySheetPicture();
 

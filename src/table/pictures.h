@@ -1,7 +1,6 @@
 #pragma once
 // Every picture of the game, drawn by our own code at its designed pixel size.
 // Drawn once at start-up; the caller keeps what it gets.
-#include <QIcon>
 #include <QPixmap>
 
 namespace vostrel::pictures {
@@ -45,6 +44,5 @@ QPixmap fastMoneyButton();    // 100 x 40, FAST MONEY on two rows
 
 // The game's icon: a golden ball bearing a large W in blue and red.
 QPixmap iconPicture(int size);  // 30 for the windows, 32 for the about box
-QIcon appIcon();
 
 }  // namespace vostrel::pictures

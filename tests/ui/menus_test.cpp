@@ -4,6 +4,7 @@
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
+#include "table/artwork.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -95,6 +96,39 @@ private slots:
         QCOMPARE(lines.takeLast(), QString());  // nothing after the last carriage return
         QCOMPARE(lines, expected);               // names the first line that differs
         QCOMPARE(shown, expected.join('\r') + '\r');
+    }
+
+    // The table and every side window carry the game's icon, in every size
+    // the desktop may ask for.
+    void everyWindowCarriesTheGameIcon() {
+        const auto carriesTheIcon = [](QWidget* window) {
+            const QIcon icon = window->windowIcon();
+            if (icon.availableSizes() != QList<QSize>{{16, 16}, {30, 30}, {32, 32}, {48, 48}}) return false;
+            for (int size : {16, 30, 32, 48}) {
+                const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+                const QImage drawn = artwork::draw(QStringLiteral("icon%1").arg(size));
+                if (shown.convertToFormat(drawn.format()) != drawn) return false;
+            }
+            return true;
+        };
+        Table t;
+        QVERIFY(carriesTheIcon(t.w.get()));
+        t.w->mnupay->trigger();
+        QVERIFY(carriesTheIcon(dralopaysheet::instance()));
+        // The about box and the options window hold on to the table: closed
+        // before it goes, whatever they show.
+        t.w->mnuabout->trigger();
+        aboutvostrel* about = aboutvostrel::instance();
+        QVERIFY(about);
+        const bool aboutCarriesIt = carriesTheIcon(about);
+        about->close();
+        QVERIFY(aboutCarriesIt);
+        t.w->mnudetails->trigger();
+        frmvostreloptions* options = openOptions();
+        QVERIFY(options);
+        const bool optionsCarryIt = carriesTheIcon(options);
+        options->btnokplayer_Click();
+        QVERIFY(optionsCarryIt);
     }
 
     void aboutDisablesTheTableUntilItCloses() {
