@@ -12,7 +12,6 @@
 #include "players/records.h"
 #include "players/tablelink.h"
 #include "table/artwork.h"
-#include "table/pictures.h"
 
 namespace vostrel {
 
@@ -149,12 +148,12 @@ void frmvostreloptions::buildControls() {
     speedlab = makeLabel(Framespeed, twipsRect(120, 960, 2535, 375), QString(), comicSmall, kBlue);
 
     Picture1 = new PictureBox(Framemain);
-    Picture1->setPicture(pictures::banknote());
+    Picture1->setPicture(artwork::get(QStringLiteral("banknote")));
     Picture1->move(px(4740), px(2040));
 
     quickmoney = new Command3D(Framemain);
     quickmoney->setGeometry(twipsRect(5580, 2100, 1755, 675));
-    quickmoney->setPicture(pictures::fastMoneyButton());
+    quickmoney->setPicture(artwork::get(QStringLiteral("fastmoney")));
     quickmoney->setAccessibleName(QStringLiteral("FAST MONEY"));
     connect(quickmoney, &Command3D::clicked, this, [this] { quickmoney_Click(); });
 

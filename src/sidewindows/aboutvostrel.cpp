@@ -17,7 +17,6 @@
 #include "players/tablelink.h"
 #include "sidewindows/url.h"
 #include "table/artwork.h"
-#include "table/pictures.h"
 
 namespace vostrel {
 
@@ -106,7 +105,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
 
     picIcon = new PictureBox(this);
     picIcon->setBackColor(kBackground);
-    picIcon->setPicture(pictures::iconPicture(32));
+    picIcon->setPicture(artwork::get(QStringLiteral("icon32")));
     picIcon->move(px(60), px(120));
 
     const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);
