@@ -162,7 +162,7 @@ private:
     PictureBox* pictureAt(QWidget* parent, int left, int top, const QPixmap& pic);
     Panel3D* moneyPanel(int left, int top, int width, int height, const QString& caption);
     void playSound(int resourceId, bool loop = false);
-    // Prints n on a ball by the one rule: offset by the number, y 80 twips.
+    // Prints n on a ball as every ball number is printed (PictureBox::printNumber).
     static void printOnBall(PictureBox* b, int n);
     void connectHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;
