@@ -59,9 +59,9 @@ QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, c
     return l;
 }
 
-// Our fonts run a little wider than the designed ones: a spaced-out label grows
-// to the right as far as its container allows, then takes a pixel less of font
-// rather than cut its last word.
+// The fonts Debian ships for MS Sans Serif and Comic Sans MS run a little wider
+// than those two: a spaced-out label grows to the right as far as its container
+// allows, then takes a pixel less of font rather than cut its last word.
 void fitToText(QLabel* l) {
     const int room = l->parentWidget()->width() - l->x() - 3;
     l->setFont(fitFont(l->font(), l->text(), room, 8));

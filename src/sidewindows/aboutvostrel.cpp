@@ -33,7 +33,8 @@ namespace {
 const QString kAppTitle = QStringLiteral("slot_vostrel");
 const QColor kBackground(0x80, 0x80, 0xFF);  // light violet blue
 
-// Client area as drawn up; the About item shortens the outer height afterwards.
+// Where the box stands and its whole client area, in twips; the About item
+// then cuts the outer height down so that only the upper part shows.
 constexpr int kLeft = 2340, kTop = 1935, kWidth = 5730, kHeight = 3855;
 
 template <class Label = QLabel>

@@ -16,7 +16,8 @@ namespace vostrel {
 QPointer<dralopaysheet> dralopaysheet::instance_;
 
 int centredOffset(int screenTwips, int windowTwips) {
-    // C++ division truncates toward zero, which is the rule the placement wants.
+    // Integer division drops the fraction toward zero, for a window larger than
+    // the screen too (-5 -> -2).
     return (screenTwips - windowTwips) / 2;
 }
 
