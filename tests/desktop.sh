@@ -98,7 +98,8 @@ start_game() {
   main=
   wait_for 30 found main "$pid" "Current Player"
 }
-# Where a designed place of the table (twips) lies on the screen.
+# Where the centre of a control of the table, given by its place in twips, lies
+# on the screen.
 table_point() {  # left top width height (twips) -> "x y" of its centre
   local c
   read -r -a c <<<"$(client "$main")"

@@ -1,7 +1,8 @@
 #pragma once
-// Our stand-ins for the form runtime's controls: picture boxes that print
-// numbers, bevelled caption panels, lines. Positions are given in twips,
-// 15 to a pixel, as the layout is drawn up.
+// The plain controls the windows are built from: picture boxes that print
+// numbers, bevelled caption panels, lines. Places and sizes are given in twips
+// (1/1440 inch), the unit every window of the game is laid out in, at 15 to a
+// pixel (96 dpi).
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -32,17 +33,19 @@ QFont fitFont(const QFont& font, const QString& text, int room, int smallest = 6
 void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight);
 
 
-// The one rule for printing a number on a 40 px ball: from x kNumberLeftBelowTen
-// (numbers 1 to 9) or kNumberLeftFromTen (10 and up) and y kNumberTop twips,
-// with a blank before the digits where a sign would go. Printed figures share
-// one pitch, kFigurePitch twips, so where a number lands depends only on how
-// many digits it has.
+// How a number is printed on a 40 px ball, on the board, the lucky balls and
+// the falling balls alike: from x kNumberLeftBelowTen (numbers 1 to 9) or
+// kNumberLeftFromTen (10 and up) and y kNumberTop twips, with a blank before
+// the digits where a sign would go. Printed figures share one pitch,
+// kFigurePitch twips, so where a number lands depends only on how many digits
+// it has.
 //
-// The design printed from 100 or 0 and 80 twips in Comic Sans MS, whose figures
-// share a pitch of their own. Comic Neue stands in for it: its figures differ in
-// width ("1" is two thirds of "0") and its digits stand 4 px higher in their line,
-// so it is set on a pitch of 10 px and printed where its digits come out in the
-// middle of the ball: half a pitch further left for a second digit, as before.
+// In Comic Sans MS, whose figures share a pitch of their own, the numbers are
+// printed from x 100 or 0 and y 80 twips. Comic Neue stands in for it on our
+// desktops: its figures differ in width ("1" is two thirds of "0") and its
+// digits stand 4 px higher in their line, so it is set on a pitch of 10 px and
+// printed where its digits come out in the middle of the ball, half a pitch
+// further left for a second digit, as Comic Sans MS is.
 inline constexpr int kNumberLeftBelowTen = 125;
 inline constexpr int kNumberLeftFromTen = 50;
 inline constexpr int kNumberTop = 135;

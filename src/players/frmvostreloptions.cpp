@@ -11,7 +11,7 @@
 #include "platform/controls3d.h"
 #include "players/records.h"
 #include "players/tablelink.h"
-#include "table/pictures.h"
+#include "table/artwork.h"
 
 namespace vostrel {
 
@@ -59,9 +59,9 @@ QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, c
     return l;
 }
 
-// Our fonts run a little wider than the designed ones: a spaced-out label grows
-// to the right as far as its container allows, then takes a pixel less of font
-// rather than cut its last word.
+// The fonts Debian ships for MS Sans Serif and Comic Sans MS run a little wider
+// than those two: a spaced-out label grows to the right as far as its container
+// allows, then takes a pixel less of font rather than cut its last word.
 void fitToText(QLabel* l) {
     const int room = l->parentWidget()->width() - l->x() - 3;
     l->setFont(fitFont(l->font(), l->text(), room, 8));
@@ -75,7 +75,7 @@ frmvostreloptions::frmvostreloptions(MODvostrel& mod, SettingsStore& store, Mess
     : QWidget(nullptr), mod_(mod), store_(store), messages_(messages), pacer_(pacer), table_(table) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Vostrel Options"));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     setGeometry(twipsRect(930, 1305, 7845, 4530));
     buildControls();
@@ -148,12 +148,12 @@ void frmvostreloptions::buildControls() {
     speedlab = makeLabel(Framespeed, twipsRect(120, 960, 2535, 375), QString(), comicSmall, kBlue);
 
     Picture1 = new PictureBox(Framemain);
-    Picture1->setPicture(pictures::banknote());
+    Picture1->setPicture(artwork::get(QStringLiteral("banknote")));
     Picture1->move(px(4740), px(2040));
 
     quickmoney = new Command3D(Framemain);
     quickmoney->setGeometry(twipsRect(5580, 2100, 1755, 675));
-    quickmoney->setPicture(pictures::fastMoneyButton());
+    quickmoney->setPicture(artwork::get(QStringLiteral("fastmoney")));
     quickmoney->setAccessibleName(QStringLiteral("FAST MONEY"));
     connect(quickmoney, &Command3D::clicked, this, [this] { quickmoney_Click(); });
 

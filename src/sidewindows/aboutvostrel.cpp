@@ -16,7 +16,7 @@
 #include "platform/desktopwindow.h"
 #include "players/tablelink.h"
 #include "sidewindows/url.h"
-#include "table/pictures.h"
+#include "table/artwork.h"
 
 namespace vostrel {
 
@@ -33,7 +33,8 @@ namespace {
 const QString kAppTitle = QStringLiteral("slot_vostrel");
 const QColor kBackground(0x80, 0x80, 0xFF);  // light violet blue
 
-// Client area as drawn up; the About item shortens the outer height afterwards.
+// Where the box stands and its whole client area, in twips; the About item
+// then cuts the outer height down so that only the upper part shows.
 constexpr int kLeft = 2340, kTop = 1935, kWidth = 5730, kHeight = 3855;
 
 template <class Label = QLabel>
@@ -95,7 +96,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Slot_Vostrel"));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);
@@ -105,7 +106,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
 
     picIcon = new PictureBox(this);
     picIcon->setBackColor(kBackground);
-    picIcon->setPicture(pictures::iconPicture(32));
+    picIcon->setPicture(artwork::get(QStringLiteral("icon32")));
     picIcon->move(px(60), px(120));
 
     const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);

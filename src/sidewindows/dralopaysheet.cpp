@@ -9,14 +9,15 @@
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
-#include "table/pictures.h"
+#include "table/artwork.h"
 
 namespace vostrel {
 
 QPointer<dralopaysheet> dralopaysheet::instance_;
 
 int centredOffset(int screenTwips, int windowTwips) {
-    // C++ division truncates toward zero, which is the rule the placement wants.
+    // Integer division drops the fraction toward zero, for a window larger than
+    // the screen too (-5 -> -2).
     return (screenTwips - windowTwips) / 2;
 }
 
@@ -24,7 +25,7 @@ dralopaysheet::dralopaysheet() : QWidget(nullptr) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Payout  Schedule "));
-    setWindowIcon(pictures::appIcon());
+    setWindowIcon(artwork::icon());
     setFixedSize(px(9180), px(6195));
     picture_ = paySheetPicture();
 

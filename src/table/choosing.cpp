@@ -148,11 +148,6 @@ void vostrel::coinsin_Click() {
     credit->setCaption(QString::number(mod_.record.bank));
 }
 
-void vostrel::coinsin_KeyPress(std::int16_t keyAscii) {
-    // The keyboard inserts no coins.
-    if (keyAscii > 0) return;
-}
-
 bool vostrel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -168,10 +163,9 @@ bool vostrel::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     if (watched == coinsin && event->type() == QEvent::KeyPress) {
+        // The keyboard inserts no coins: Tab and Shift+Tab still move the focus
+        // on, no other key reaches the button.
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        coinsin_KeyPress(text.isEmpty() ? std::int16_t{0} : static_cast<std::int16_t>(text.at(0).unicode()));
-        // Tab and Shift+Tab still move the focus on; no other key reaches the button.
         return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
     }
     return QMainWindow::eventFilter(watched, event);

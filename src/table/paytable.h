@@ -35,7 +35,7 @@ int stopLineOf(int spots);
 // A count the table pays, or every spot plus the WILD ball.
 bool isWinningCount(int spots, int hits);
 
-// The one prize rule for the main draw, the extra balls and the win flash.
+// The prize rule shared by the main draw, the extra balls and the win flash.
 //  - a count with a multiplier: bet * multiplier, doubled when the WILD took part;
 //  - spots + 1 hits (every spot and the WILD ball): the top prize doubled once;
 //    that count exists only with the WILD, so it is doubled whatever `wild` says;

@@ -657,10 +657,4 @@ QPixmap iconPicture(int size) {
     return pm;
 }
 
-QIcon appIcon() {
-    QIcon icon;
-    for (int size : {16, 30, 32, 48}) icon.addPixmap(iconPicture(size));
-    return icon;
-}
-
 }  // namespace vostrel::pictures

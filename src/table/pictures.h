@@ -1,7 +1,9 @@
 #pragma once
-// Every picture of the game, drawn by our own code at its designed pixel size.
-// Drawn once at start-up; the caller keeps what it gets.
-#include <QIcon>
+// Every picture of the game, drawn by our own code at the pixel size the
+// windows show it at. tools/picturegen renders them at build time into the
+// pack the program embeds (table/artwork.h); only the flute boards are drawn
+// while the game runs, each when the first PLAY needs it. Every call draws
+// afresh.
 #include <QPixmap>
 
 namespace vostrel::pictures {
@@ -29,7 +31,7 @@ QPixmap luckyBallsBanner();   // 92 x 52, LUCKY BALLS on two lines
 QPixmap selectSpotsBanner();  // 443 x 35, SELECT 3 TO 10 SPOTS
 QPixmap goodLuckBanner();     // 200 x 30
 QPixmap creditLabel();        // 110 x 30, CREDIT
-QPixmap betLabel();           // 60 x 30, BET (also the bet indicator's design picture)
+QPixmap betLabel();           // 60 x 30, BET (also the bet indicator's picture until start-up shows BET 1)
 QPixmap winLabel();           // 80 x 30, WIN
 QPixmap betButton(int bet);   // BET 1/2/5 80 x 30, BET 10 90 x 30
 QPixmap playButton(int flutes);  // PLAY 1/5/10 90 x 30, PLAY 3 80 x 30
@@ -45,6 +47,5 @@ QPixmap fastMoneyButton();    // 100 x 40, FAST MONEY on two rows
 
 // The game's icon: a golden ball bearing a large W in blue and red.
 QPixmap iconPicture(int size);  // 30 for the windows, 32 for the about box
-QIcon appIcon();
 
 }  // namespace vostrel::pictures

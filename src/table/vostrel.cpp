@@ -118,12 +118,12 @@ void vostrel::buildControls() {
     Picture3 = pictureAt(Picture1, 0, 3100, artwork::get(QStringLiteral("selectspots")));
 
     ballplay = new PictureBox(table);
-    ballplay->setAutoSize(false);  // keeps its designed size: the board's right edge is cut off
+    ballplay->setAutoSize(false);  // a few pixels narrower than its flute board, whose right edge is cut off
     ballplay->setGeometry(twipsRect(2520, 0, 7840, 7005));
     ballplay->setBackColor(kPurple);  // its flute board comes with the first PLAY click
     ballplay->hide();
     // The stop lines come first inside the board, so that every falling ball,
-    // the designed one and the 59 made at start-up, passes over them.
+    // dropball 1 made here and the 59 copies start-up adds, passes over them.
     stop2 = new LineControl(ballplay, 0, 7920, 6240, kPurple);
     stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
     stop4 = new LineControl(ballplay, 240, 8160, 5040, kPurple);

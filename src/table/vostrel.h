@@ -52,7 +52,6 @@ public:
     void RUBBER_Click();
     void btnBET_Click(int index);
     void coinsin_Click();
-    void coinsin_KeyPress(std::int16_t keyAscii);
 
     // ---- menus -----------------------------------------------------------------------
     void mnuabout_Click();
@@ -133,8 +132,6 @@ public:
     // The pay-column panel that shows `hits` (2..10), nullptr otherwise.
     Panel3D* payPanelFor(int hits) const;
 
-    MODvostrel& mod() { return mod_; }
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -144,7 +141,7 @@ private:
     PictureBox* pictureAt(QWidget* parent, int left, int top, const QPixmap& pic);
     Panel3D* moneyPanel(int left, int top, int width, int height, const QString& caption);
     void playSound(Sound sound, bool loop = false);
-    // Prints n on a ball by the one rule: offset by the number, y 80 twips.
+    // Prints n on a ball as every ball number is printed (PictureBox::printNumber).
     static void printOnBall(PictureBox* b, int n);
     void connectHandlers();
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,55 @@ const std::vector<Derived> kDerived = {
     {10, 5, 4, {6, 7, 8, 9}, 10000, 5},
 };
 
+// The whole pay table, typed cell by cell: one row per spot count, one column
+// per hit count from 2 to 10, 0 where the count pays nothing.
+struct PayRow {
+    int spots;
+    std::array<std::int32_t, 9> byHits;  // 2, 3, ..., 10 hits
+};
+
+const PayRow kPayRows[] = {
+    //      2   3   4    5    6    7     8     9     10  hits
+    {3, {{3, 15, 0, 0, 0, 0, 0, 0, 0}}},
+    {4, {{0, 8, 68, 0, 0, 0, 0, 0, 0}}},
+    {5, {{0, 3, 18, 100, 0, 0, 0, 0, 0}}},
+    {6, {{0, 0, 12, 50, 300, 0, 0, 0, 0}}},
+    {7, {{0, 0, 5, 20, 75, 750, 0, 0, 0}}},
+    {8, {{0, 0, 0, 15, 60, 300, 3000, 0, 0}}},
+    {9, {{0, 0, 0, 8, 30, 100, 500, 5000, 0}}},
+    {10, {{0, 0, 0, 5, 12, 48, 150, 1200, 10000}}},
+};
+
+std::int32_t typedPay(const PayRow& row, int hits) {
+    if (hits < 2 || hits > 10) return 0;
+    return row.byHits[static_cast<std::size_t>(hits - 2)];
+}
+
 }  // namespace
+
+// Every cell of the table, for every hit count a flute can reach: none to every
+// spot, and every spot with the WILD on top, which has no cell of its own.
+TEST(PayTable, EveryCell) {
+    for (const auto& row : kPayRows) {
+        const int s = row.spots;
+        for (int h = 0; h <= s + 1; ++h) {
+            SCOPED_TRACE(std::to_string(s) + " spots, " + std::to_string(h) + " hits");
+            const std::int32_t m = h <= s ? typedPay(row, h) : 0;
+            if (m == 0)
+                EXPECT_FALSE(multiplier(s, h)) << "pays " << multiplier(s, h).value_or(0);
+            else
+                EXPECT_EQ(multiplier(s, h), std::optional<std::int32_t>(m));
+            if (h <= s) {
+                EXPECT_EQ(prizeFor(s, h, false, 1), m);
+                EXPECT_EQ(prizeFor(s, h, true, 1), 2 * m);
+            } else {
+                // every spot and the WILD: the full house, doubled once
+                EXPECT_EQ(prizeFor(s, h, false, 1), 2 * typedPay(row, s));
+                EXPECT_EQ(prizeFor(s, h, true, 1), 2 * typedPay(row, s));
+            }
+        }
+    }
+}
 
 TEST(PayTable, DerivedFiguresPerSpotCount) {
     for (const auto& d : kDerived) {

@@ -245,11 +245,11 @@ private slots:
         test::Table t;
         vostrel::vostrel& w = *t.w;
         Panel3D* p = panel == "credit" ? w.credit : panel == "winnings" ? w.winnings : w.betpan;
-        const QRect designed = p->geometry();
+        const QRect before = p->geometry();
         p->setCaption(figure);
-        QCOMPARE(p->geometry().topLeft(), designed.topLeft());
-        QCOMPARE(p->height(), designed.height());
-        QVERIFY(p->width() >= designed.width());
+        QCOMPARE(p->geometry().topLeft(), before.topLeft());
+        QCOMPARE(p->height(), before.height());
+        QVERIFY(p->width() >= before.width());
         QVERIFY2(w.table->rect().contains(p->geometry()),
                  qPrintable(QStringLiteral("right edge at %1").arg(p->geometry().right())));
         // the ink keeps clear of the panel's edges: nothing of it is cut

@@ -1,8 +1,10 @@
+#include <QMenuBar>
 #include <QtTest>
 
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
+#include "table/artwork.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -27,6 +29,24 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Five commands straight on the bar, left to right; no submenu, no
+    // separator, no shortcut, and all of them enabled and shown.
+    void menuBarItemsInOrder() {
+        Table t;
+        const QList<QAction*> items = t.w->menuBar()->actions();
+        QStringList captions;
+        for (QAction* item : items) {
+            captions << item->text();
+            QVERIFY2(!item->menu(), qPrintable(item->text()));
+            QVERIFY2(!item->isSeparator(), qPrintable(item->text()));
+            QVERIFY2(item->isEnabled() && item->isVisible(), qPrintable(item->text()));
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
+        }
+        QCOMPARE(captions, (QStringList{"&About", "&Exit", "&Payout Schedule", "Options", "&Help"}));
+        QCOMPARE(items, (QList<QAction*>{t.w->mnuabout, t.w->mnuexit, t.w->mnupay, t.w->mnudetails,
+                                         t.w->mnuhelp}));
+    }
+
     void everyItemButExitWaitsForThePlayToEnd() {
         Table t;
         t.mod.gameInProgress = 1;
@@ -43,21 +63,72 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
     }
 
-    void helpShowsSeventeenLines() {
+    // The whole help text as the box gets it: every line, blanks included,
+    // each ended by a lone carriage return, the last one too.
+    void helpShowsTheWholeText() {
+        const QStringList expected = {
+            "1:-Insert some credit via the coins button or the Fast credit button in ",
+            " the 'Options' menu.",
+            "2:-Click on the numbered balls until",
+            " you have the desired amount of SPOTS marked,(from 3 to 10)",
+            "3:-Click on desired BET(BET 1 through to BET 10), ",
+            " This is the amount you will be betting on each FLUTE ",
+            "4:-Clicking on Auto Select will generate your numbers for you ",
+            "5:-Click on PLAY 1,Play 3,Play 5,or PLAY 10:-",
+            " PLAY 1 plays only the 1st.FLUTE.",
+            " PLAY 3 plays the First 3 FLUTES and so on.",
+            "6:-If amount of HITS exceed the line by > 1  then you will be awarded 3 extra balls.",
+            "7:-Any WILD ball included in a win results in the prize being doubled.",
+            "8:-To change the amount of SPOTS marked click on ERASE then repeat process (2).",
+            "9:-To change the numbers selected whilst retaining the same amount of SPOTS marked click on AUTOSELECT.",
+            "10:-To change speed of execution goto'Options'.",
+            "11:-To change Player goto'Options'.",
+            "12:-To Gain entry to the SELECTION Screen click on ERASE.",
+        };
         Table t;
         t.w->mnuhelp->trigger();
         QCOMPARE(t.messages.boxes.size(), 1u);
         const auto& box = t.messages.boxes[0];
         QCOMPARE(box.icon, MessageIcon::Information);
         QCOMPARE(QString::fromStdString(box.title), QString());
-        const QStringList lines = QString::fromStdString(box.text).split('\r');
-        QCOMPARE(lines.size(), 18);  // every line ends in a carriage return, the last one too
-        QCOMPARE(lines.last(), QString());
-        QCOMPARE(lines[0], QString("1:-Insert some credit via the coins button or the Fast credit button in "));
-        QCOMPARE(lines[10], QString("6:-If amount of HITS exceed the line by > 1  then you will be awarded 3 extra balls."));
-        for (int i : {1, 3, 5, 8, 9}) QVERIFY(lines[i].startsWith(' '));
-        QCOMPARE(lines[16], QString("12:-To Gain entry to the SELECTION Screen click on ERASE."));
-        QVERIFY(!QString::fromStdString(box.text).contains('\n'));
+        const QString shown = QString::fromStdString(box.text);
+        QStringList lines = shown.split('\r');
+        QCOMPARE(lines.takeLast(), QString());  // nothing after the last carriage return
+        QCOMPARE(lines, expected);               // names the first line that differs
+        QCOMPARE(shown, expected.join('\r') + '\r');
+    }
+
+    // The table and every side window carry the game's icon, in every size
+    // the desktop may ask for.
+    void everyWindowCarriesTheGameIcon() {
+        const auto carriesTheIcon = [](QWidget* window) {
+            const QIcon icon = window->windowIcon();
+            if (icon.availableSizes() != QList<QSize>{{16, 16}, {30, 30}, {32, 32}, {48, 48}}) return false;
+            for (int size : {16, 30, 32, 48}) {
+                const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+                const QImage drawn = artwork::draw(QStringLiteral("icon%1").arg(size));
+                if (shown.convertToFormat(drawn.format()) != drawn) return false;
+            }
+            return true;
+        };
+        Table t;
+        QVERIFY(carriesTheIcon(t.w.get()));
+        t.w->mnupay->trigger();
+        QVERIFY(carriesTheIcon(dralopaysheet::instance()));
+        // The about box and the options window hold on to the table: closed
+        // before it goes, whatever they show.
+        t.w->mnuabout->trigger();
+        aboutvostrel* about = aboutvostrel::instance();
+        QVERIFY(about);
+        const bool aboutCarriesIt = carriesTheIcon(about);
+        about->close();
+        QVERIFY(aboutCarriesIt);
+        t.w->mnudetails->trigger();
+        frmvostreloptions* options = openOptions();
+        QVERIFY(options);
+        const bool optionsCarryIt = carriesTheIcon(options);
+        options->btnokplayer_Click();
+        QVERIFY(optionsCarryIt);
     }
 
     void aboutDisablesTheTableUntilItCloses() {

@@ -264,7 +264,7 @@ private slots:
         aboutvostrel* box = aboutvostrel::open(table, links, messages);
         QLabel* title = box->lblTitle;
         const QString text = title->text();
-        const QSize designed = title->size();
+        const QSize asBuilt = title->size();
         auto lineHeights = [&](QSize size) {
             title->resize(size);
             const QImage shown = test::render(title, dpr);
@@ -275,8 +275,8 @@ private slots:
             for (const auto& [top, bottom] : test::Ink(shown, bare).bands()) heights << bottom - top + 1;
             return heights;
         };
-        const QList<int> roomy = lineHeights(designed + QSize(0, 40));
-        const QList<int> inBox = lineHeights(designed);
+        const QList<int> roomy = lineHeights(asBuilt + QSize(0, 40));
+        const QList<int> inBox = lineHeights(asBuilt);
         QVERIFY(inBox.size() >= 3);  // three lines (the "_" of the title makes a band of its own)
         QCOMPARE(inBox, roomy);
         box->cmdok_Click();
