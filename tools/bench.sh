@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 pairs=${1:-21}
 build=${VOSTREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVOSTREL_BUILD_TOOLS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
 if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench pace_bench \
      >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log"

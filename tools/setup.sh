@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the game needs from Debian's packages (only what is missing),
-# then configures and builds it in build/.
+# then configures and builds it in build/ with the tests, tools and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +19,6 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBUILD_TESTING=ON -DVOSTREL_BUILD_TOOLS=ON -DVOSTREL_BUILD_BENCH=ON
 cmake --build build -j"$(nproc)"
