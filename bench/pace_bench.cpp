@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "scratchdirs.h"
 #include "platform/controls.h"
 #include "platform/random.h"
 #include "platform/testdoubles.h"
@@ -82,6 +83,7 @@ struct Cell {
 }  // namespace
 
 int main(int argc, char** argv) {
+    static const vostrel::bench::ScratchDirs scratch;  // outlives the application
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int plays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "scratchdirs.h"
+
 namespace {
 struct Run {
     double ms;
@@ -50,8 +52,8 @@ int main(int argc, char** argv) {
     const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
     setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "dummy", 1);
-    char configDir[] = "/tmp/vostrel-bench-XXXXXX";
-    if (mkdtemp(configDir)) setenv("XDG_CONFIG_HOME", configDir, 1);
+    // Static, so that it is removed also when a failed run ends the program.
+    static const vostrel::bench::ScratchDirs scratch;
 
     runOnce(argv[1]);  // warm the file cache for both
     runOnce(argv[2]);

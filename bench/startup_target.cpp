@@ -23,7 +23,18 @@
 #include "table/vostrel.h"
 #endif
 
+namespace {
+// The offscreen platform says on every start that it cannot pass a window's
+// size hints on; that tells nothing about the start-up. Anything else shows.
+QtMessageHandler qtHandler = nullptr;
+void withoutOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    qtHandler(type, context, message);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    qtHandler = qInstallMessageHandler(withoutOffscreenRemarks);
     const bool settled = argc > 1 && std::strcmp(argv[1], "settled") == 0;
     QApplication app(argc, argv);
 #ifdef VOSTREL_BARE

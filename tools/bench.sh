@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 pairs=${1:-21}
 build=${VOSTREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVOSTREL_BUILD_TOOLS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
 if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench pace_bench \
      >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log"
@@ -22,11 +22,20 @@ startup=$("$build/bench/startup_runner" "$build/bench/startup_game" "$build/benc
 echo "$startup"
 echo
 echo "== engine: pre-draw and prizes"
-engine=$("$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+# Google Benchmark describes the machine on stderr before its results (and,
+# with Debian's library, that the library itself is a debug build); anything
+# else there is shown, and all of it when the benchmark fails.
+if ! engine=$("$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+              2>"$build/engine.err"); then
+  cat "$build/engine.err" >&2
+  exit 1
+fi
+grep -vE '^([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:+-]+$|Running |Run on \(|CPU Caches:|  L[1-3] |Load Average:|\*\*\*WARNING\*\*\* Library was built as DEBUG)' \
+  "$build/engine.err" >&2 || true
 echo "$engine"
 echo
 echo "== pace of a play at every reel speed"
-pace=$("$build/bench/pace_bench" 2>/dev/null)
+pace=$("$build/bench/pace_bench")
 echo "$pace"
 echo
 echo "== summary"

@@ -12,7 +12,7 @@ build=${VOSTREL_FUZZ_BUILD:-build-fuzz}
 cxx=${CXX_FUZZ:-clang++-14}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVOSTREL_FUZZ=ON -DVOSTREL_BUILD_TESTS=OFF -DVOSTREL_BUILD_BENCH=OFF >/dev/null
+      -DVOSTREL_FUZZ=ON -DBUILD_TESTING=OFF -DVOSTREL_BUILD_TOOLS=OFF -DVOSTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target records_fuzz -j"$(nproc)"
 
 mkdir -p "$build/corpus" "$build/findings"

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs what the game needs from Debian's packages (only what is missing),
-# then configures and builds it in build/.
+# Installs what is missing from Debian's packages, then configures and builds in build/.
+#   bash tools/setup.sh          everything the tests need: the game, the tests, the tools
+#                                and the benchmarks, configured afresh and built
+#   bash tools/setup.sh game     the game alone: its packages only; build/ is configured
+#                                the first time and after that only built (--target vostrel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode=${1:-all}
+case "$mode" in
+  all|game) ;;
+  *) echo "usage: $0 [game]" >&2; exit 2 ;;
+esac
+
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-mixer-dev libxcb1-dev
-          libgtest-dev libbenchmark-dev fonts-comic-neue fonts-liberation2
-          # the desktop test: a virtual X server, a window manager, and tools to drive and read them
-          xvfb openbox x11-utils xdotool imagemagick)
+          fonts-comic-neue fonts-liberation2)
+if [ "$mode" = all ]; then
+  packages+=(libgtest-dev libbenchmark-dev
+             # the desktop test: a virtual X server, a window manager, and tools to drive and read them
+             xvfb openbox x11-utils xdotool imagemagick)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +31,16 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+if [ "$mode" = game ]; then
+  # A configured build/ re-runs CMake by itself when a CMakeLists.txt changes;
+  # configuring it again on every start would only cost time. A configure that
+  # stopped before writing the build files is tried again.
+  if [ ! -f build/CMakeCache.txt ] || { [ ! -f build/Makefile ] && [ ! -f build/build.ninja ]; }; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build build -j"$(nproc)" --target vostrel
+else
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON -DVOSTREL_BUILD_TOOLS=ON -DVOSTREL_BUILD_BENCH=ON
+  cmake --build build -j"$(nproc)"
+fi
