@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them: start-up time and memory
-# against a bare Qt window, the pre-draw and prize engine, and the pace of a
+# against a bare Qt window, the play engine's bare plays, and the pace of a
 # play at every reel speed.
 #   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, default 21
 # Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
@@ -21,7 +21,7 @@ echo "== start-up: game against a bare Qt window, $pairs pairs"
 startup=$("$build/bench/startup_runner" "$build/bench/startup_game" "$build/bench/startup_bare" "$pairs")
 echo "$startup"
 echo
-echo "== engine: pre-draw and prizes"
+echo "== engine: whole plays without the window"
 # Google Benchmark describes the machine on stderr before its results (and,
 # with Debian's library, that the library itself is a debug build); anything
 # else there is shown, and all of it when the benchmark fails.
