@@ -41,7 +41,7 @@ void playOn(benchmark::State& state, RandomSource& random) {
     engine.spots = kSpots;
     for (int i = 0; i < kSpots; ++i) engine.spotNumbers[i + 1] = kPicked[i];
     engine.setBet(10);
-    engine.suspenseHits = static_cast<std::int16_t>(lineOf(kSpots));
+    engine.takeLineFromSpots();
     MODvostrel mod;
     PlayView bare;
     std::int64_t paid = 0;

@@ -146,7 +146,7 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
     e.spots = static_cast<std::int16_t>(spots);
     e.betPerFlute = 1;
     e.flutesPlayed = kFlutes;
-    e.suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+    e.takeLineFromSpots();
     MODvostrel mod;
     PlayView bare;
     const auto& drawn = e.drawn;

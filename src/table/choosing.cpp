@@ -19,7 +19,7 @@ void vostrel::payoutpanels() {
         payPanelFor(h)->setForeColor(kYellow);
     }
     if (engine.spots < kMinSpots || engine.spots > kMaxSpots) return;
-    engine.suspenseHits = static_cast<std::int16_t>(lineOf(engine.spots));
+    engine.takeLineFromSpots();
     LineControl* const stops[6] = {nullptr, nullptr, stop2, stop3, stop4, stop5};
     stops[stopLineOf(engine.spots)]->show();
     const int lowest = lowestPayingCount(engine.spots);

@@ -18,6 +18,10 @@ void PlayEngine::setBet(std::int16_t bet) {
     setStake(flutesPlayed);
 }
 
+void PlayEngine::takeLineFromSpots() {
+    if (spots >= kMinSpots && spots <= kMaxSpots) suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+}
+
 void PlayEngine::begin(MODvostrel& mod) {
     mod.playWinnings = 0;
     nextDropBall = 1;

@@ -72,6 +72,9 @@ public:
 
     // A new bet per flute; the stake shown follows it for the flutes last played.
     void setBet(std::int16_t bet);
+    // The line of the current spots into `suspenseHits`; a spot count the pay
+    // table does not know keeps the last one.
+    void takeLineFromSpots();
 
     // A PLAY click begins: nothing won yet, and the first ball to land is ball 1.
     void begin(MODvostrel& mod);

@@ -44,7 +44,8 @@ protected:
         e.spots = 5;
         for (int i = 1; i <= 5; ++i) e.spotNumbers[i] = static_cast<std::int16_t>(i);
         e.setBet(2);
-        e.suspenseHits = static_cast<std::int16_t>(lineOf(5));  // 2
+        e.takeLineFromSpots();
+        ASSERT_EQ(e.suspenseHits, 2);
         mod.record.bank = 100;
         e.begin(mod);
         ASSERT_EQ(e.accept(2, mod), PlayEngine::Refusal::None);
