@@ -160,6 +160,41 @@ ends_within() {
 }
 bank_of() { sed -n 's/^bank=//p' "$1/Marvet/Marvet.ini" 2>/dev/null; }
 
+# ---- stacking ------------------------------------------------------------------------
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+iconic() { [ "$(wm_state "$1")" = Iconic ]; }
+both_iconic() { iconic "$1" && iconic "$2"; }
+both_normal() { [ "$(wm_state "$1")" = Normal ] && [ "$(wm_state "$2")" = Normal ]; }
+on_top() { [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')" = "$(printf '0x%x' "$1")" ]; }
+active_is() { [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed 's/.*# //')" = "$(printf '0x%x' "$1")" ]; }
+skips_taskbar() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+# keeps_above SIDE WHAT: SIDE, a window that disables the table, stays above
+# the table when the player clicks it, and minimising SIDE takes the table
+# along, so that no disabled table is ever left on screen on its own.
+# Bringing the table back brings SIDE back above it.
+keeps_above() {
+  local side=$1 what=$2 at
+  read -r -a at <<<"$(table_point 1020 6840 1500 1050)"  # ERASE, which the disabled table ignores
+  xdotool mousemove "${at[0]}" "${at[1]}" click 1
+  if wait_for 10 active_is "$main" && on_top "$side"; then
+    echo "$what: stays above the table clicked under it"
+  else
+    fail "$what: a click on the table put the table on top: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  fi
+  xdotool windowminimize "$side"
+  if wait_for 10 both_iconic "$side" "$main"; then
+    echo "$what: minimised, and the table with it"
+  else
+    fail "$what: minimised; table $(wm_state "$main"), $what $(wm_state "$side")"
+  fi
+  xdotool windowactivate "$main"
+  if wait_for 10 both_normal "$side" "$main" && wait_for 10 on_top "$side"; then
+    echo "$what: back with the table, above it"
+  else
+    fail "$what: table $(wm_state "$main"), $what $(wm_state "$side"), stacking $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  fi
+}
+
 # ==== frames and titles =============================================================
 records="$work/frames"
 mkdir -p "$records"
@@ -198,6 +233,15 @@ if wait_for 10 centred; then
 else
   fail "pay sheet: client ${c[*]}, extents ${e[*]:-none}: frame off centre by ${dx:-?},${dy:-?}"
 fi
+skips_taskbar "$sheet" && ! skips_taskbar "$main" || fail "pay sheet out of the taskbar and the table in it: wanted both"
+xdotool windowminimize "$sheet"
+wait_for 10 iconic "$sheet" || fail "pay sheet: not minimised"
+xdotool windowactivate --sync "$main" key alt+p
+if wait_for 10 both_normal "$sheet" "$main" && wait_for 10 on_top "$sheet"; then
+  echo "pay sheet: minimised, then brought back on top by Payout Schedule"
+else
+  fail "pay sheet: after Payout Schedule it is $(wm_state "$sheet"), stacking $(xprop -root _NET_CLIENT_LIST_STACKING)"
+fi
 read -r -a at <<<"$(client "$sheet")"
 xdotool mousemove $((at[0] + (2100 + 2205 / 2) / 15)) $((at[1] + (3270 + 435 / 2) / 15)) click 1
 wait_for 20 gone "$pid" "Payout  Schedule" || fail "close pay sheet did not close it"
@@ -210,6 +254,8 @@ if wait_for 10 tall; then
 else
   fail "about box: client ${c[*]}, extents ${e[*]:-none}: ${outer:-?} px tall outside, wanted 123"
 fi
+skips_taskbar "$about" || fail "about box: in the taskbar"
+keeps_above "$about" "about box"
 close_with "$pid" "About slot_vostrel" Escape || fail "Esc did not close the about box"
 
 options=
@@ -220,6 +266,7 @@ if [ "${c[0]},${c[1]}" = "62,87" ]; then
 else
   fail "options window: client area at ${c[0]},${c[1]}, wanted 62,87"
 fi
+keeps_above "$options" "options window"
 options_ok || fail "O.K. did not close the options window"
 kill -TERM "$pid"
 ends_within "$pid" 5 || fail "the first game did not end on SIGTERM"

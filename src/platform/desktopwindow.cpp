@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #if defined(VOSTREL_WITH_XCB) && QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -42,6 +44,14 @@ void moveFrameTo(QWidget* window, const QPoint& topLeft, const QMargins& frame) 
 
 #if defined(VOSTREL_WITH_XCB) && QT_CONFIG(xcb)
 namespace {
+// The X connection, nullptr on any other platform.
+xcb_connection_t* x11() {
+    // Offscreen Qt may answer for X11 too, without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
@@ -49,13 +59,26 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     std::free(reply);
     return a;
 }
+
+// Adds states to an unmapped window's _NET_WM_STATE; Qt merges its own into
+// what it finds there when it maps the window.
+void addUnmappedStates(QWidget* window, std::initializer_list<const char*> names) {
+    xcb_connection_t* c = window ? x11() : nullptr;
+    if (!c) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states;
+    for (const char* name : names)
+        if (const xcb_atom_t a = atom(c, name); a != XCB_ATOM_NONE) states.push_back(a);
+    if (netWmState == XCB_ATOM_NONE || states.empty()) return;
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_flush(c);
+}
 }  // namespace
 
 void keepTitleEmpty(QWidget* window) {
-    // Offscreen Qt may answer for X11 too, without a connection.
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = window ? x11() : nullptr;
     if (!c) return;
     // Making the native window has Qt write its title now, and never again
     // while the title stays as it is; the empty one goes over it.
@@ -68,7 +91,21 @@ void keepTitleEmpty(QWidget* window) {
     xcb_flush(c);
 }
 #else
+namespace {
+void addUnmappedStates(QWidget*, std::initializer_list<const char*>) {}
+}  // namespace
 void keepTitleEmpty(QWidget*) {}
 #endif
+
+void standAbove(QWidget* window, QWidget* owner) {
+    if (!window || !owner) return;
+    window->winId();  // the native windows the window manager is told about
+    owner->winId();
+    if (QWindow* handle = window->windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
+
+void keepOutOfTaskbar(QWidget* window) {
+    addUnmappedStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
 
 }  // namespace vostrel

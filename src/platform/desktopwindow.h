@@ -30,4 +30,16 @@ void moveFrameTo(QWidget* window, const QPoint& topLeft, const QMargins& frame);
 // into the window's properties itself (when built with libxcb).
 void keepTitleEmpty(QWidget* window);
 
+// Makes the top-level `window` transient for `owner`, before it is first
+// shown: every window manager then keeps it above its owner, and minimises
+// the two together, so a window that disables its owner can never be left
+// behind it. A window without a parent widget is otherwise transient for Qt's
+// hidden group leader, which keeps it above nothing the player sees.
+void standAbove(QWidget* window, QWidget* owner);
+
+// Keeps the top-level `window` out of the taskbar (and the pager), before it
+// is first shown. Many X11 desktops leave such a window out of Alt+Tab too, so
+// only a window that a menu can always bring back should ask for it.
+void keepOutOfTaskbar(QWidget* window);
+
 }  // namespace vostrel

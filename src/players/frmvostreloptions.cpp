@@ -9,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "platform/desktopwindow.h"
 #include "players/records.h"
 #include "players/tablelink.h"
 #include "table/artwork.h"
@@ -73,7 +74,11 @@ void fitToText(QLabel* l) {
 frmvostreloptions::frmvostreloptions(MODvostrel& mod, SettingsStore& store, MessageBox& messages,
                                      Pacer& pacer, TableLink& table)
     : QWidget(nullptr), mod_(mod), store_(store), messages_(messages), pacer_(pacer), table_(table) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog: X11 window managers keep only a dialog above the window it
+    // belongs to. Above the table it disables, whatever the player clicks, and
+    // minimised with it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    standAbove(this, table.tableWindow());
     setWindowTitle(QStringLiteral("Vostrel Options"));
     setWindowIcon(artwork::icon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));

@@ -25,7 +25,8 @@ class TableLink;
 class frmvostreloptions : public QWidget {
     Q_OBJECT
 public:
-    // No parent window: disabling the table must leave this window usable.
+    // No parent widget, so that disabling the table leaves this window usable;
+    // the window manager keeps it above the table all the same.
     frmvostreloptions(MODvostrel& mod, SettingsStore& store, MessageBox& messages, Pacer& pacer,
                       TableLink& table);
 

@@ -2,6 +2,8 @@
 // What the side windows may do to the keno table, and nothing more.
 #include <QString>
 
+class QWidget;
+
 namespace vostrel {
 
 class TableLink {
@@ -12,6 +14,7 @@ public:
     virtual void setTableEnabled(bool enabled) = 0;
     virtual void showTable() = 0;                                   // shown again, brought to the front
     virtual bool tableVisible() const = 0;
+    virtual QWidget* tableWindow() = 0;                             // what a side window stands above
 };
 
 }  // namespace vostrel

@@ -92,9 +92,13 @@ QPointer<aboutvostrel> aboutvostrel::instance_;
 
 aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& messages)
     : QWidget(nullptr), table_(table), links_(links), messages_(messages) {
-    // No owner: disabling the table must not disable the box as well.
+    // No parent widget: disabling the table must not disable the box as well.
+    // The window manager still keeps it above the table, and minimises the two
+    // together, so the disabled table never stands alone on screen.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    standAbove(this, table.tableWindow());
+    keepOutOfTaskbar(this);
     setWindowTitle(QStringLiteral("Slot_Vostrel"));
     setWindowIcon(artwork::icon());
     setAutoFillBackground(true);

@@ -22,7 +22,7 @@ public:
     aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& messages);
 
     // What the About item does once it has disabled the table: shows the box
-    // (built first when there is none), modeless and without an owner, with its
+    // (built first when there is none), modeless and standing above the table, with its
     // title showing and cut down to its upper part.
     static aboutvostrel* open(TableLink& table, LinkOpener& links, MessageBox& messages);
     // The open about box, nullptr when there is none.

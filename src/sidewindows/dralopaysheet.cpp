@@ -26,6 +26,8 @@ dralopaysheet::dralopaysheet() : QWidget(nullptr) {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Payout  Schedule "));
     setWindowIcon(artwork::icon());
+    // "Payout Schedule" always brings it back, from behind the table or minimised.
+    keepOutOfTaskbar(this);
     setFixedSize(px(9180), px(6195));
     picture_ = paySheetPicture();
 
@@ -42,6 +44,7 @@ dralopaysheet* dralopaysheet::instance() { return instance_.data(); }
 
 dralopaysheet* dralopaysheet::showPaySheet() {
     if (instance_) {
+        instance_->setWindowState(instance_->windowState() & ~Qt::WindowMinimized);
         instance_->show();
         instance_->raise();
         instance_->activateWindow();

@@ -66,6 +66,7 @@ public:
     void setTableEnabled(bool enabled) override;
     void showTable() override;
     bool tableVisible() const override;
+    QWidget* tableWindow() override { return this; }
 
     // ---- the play ---------------------------------------------------------------------
     void PLAY_Click(int Index);

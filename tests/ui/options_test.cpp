@@ -9,25 +9,12 @@
 #include "platform/testdoubles.h"
 #include "players/frmvostreloptions.h"
 #include "players/records.h"
-#include "players/tablelink.h"
+#include "faketable.h"
 #include "pixels.h"
 
 using namespace vostrel;
 
 namespace {
-
-// What the options window did to the table.
-struct FakeTable final : TableLink {
-    void setTableCaption(const QString& c) override { caption = c; }
-    void setCreditCaption(const QString& c) override { credit = c; }
-    void setTableEnabled(bool e) override { enabled = e; }
-    void showTable() override { ++shows; }
-    bool tableVisible() const override { return true; }
-    QString caption = QStringLiteral("(untouched)");
-    QString credit = QStringLiteral("(untouched)");
-    bool enabled = false;  // the opener disables the table
-    int shows = 0;
-};
 
 struct Slot {
     const char* name = nullptr;  // nullptr: key missing
@@ -125,7 +112,8 @@ private slots:
         QCOMPARE(o.table.caption, "Current Player" + b(7));
         QCOMPARE(o.table.credit, QString("0"));
         QVERIFY(o.w->isVisible());
-        QVERIFY(!o.w->parentWidget());
+        QVERIFY(!o.w->parentWidget());  // a disabled table would disable it too
+        QCOMPARE(o.w->windowHandle()->transientParent(), o.table.window.windowHandle());
         QVERIFY(!o.table.enabled);  // stays as the opener left it
         QCOMPARE(o.pacer.yields, 1);
     }

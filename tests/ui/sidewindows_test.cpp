@@ -8,26 +8,17 @@
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/testdoubles.h"
-#include "players/tablelink.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "sidewindows/paysheetpicture.h"
 #include "sidewindows/url.h"
 #include "table/paytable.h"
+#include "faketable.h"
 #include "pixels.h"
 
 using namespace vostrel;
 
 namespace {
-
-struct FakeTable final : TableLink {
-    void setTableCaption(const QString&) override {}
-    void setCreditCaption(const QString&) override {}
-    void setTableEnabled(bool e) override { enabled = e; }
-    void showTable() override {}
-    bool tableVisible() const override { return true; }
-    bool enabled = false;  // the About item disables the table before it opens the box
-};
 
 void release() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -211,6 +202,10 @@ private slots:
         first->move(centred + QPoint(37, 11));
         QCOMPARE(dralopaysheet::showPaySheet(), first.data());
         QCOMPARE(first->pos(), centred + QPoint(37, 11));
+        first->setWindowState(Qt::WindowMinimized);  // and from the taskbar's blind side
+        QCOMPARE(dralopaysheet::showPaySheet(), first.data());
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(first->pos(), centred + QPoint(37, 11));
 
         if (byButton)
             QTest::mouseClick(first->SSCommand1, Qt::LeftButton);
@@ -235,7 +230,8 @@ private slots:
             aboutvostrel* box = aboutvostrel::open(table, links, messages);
             QCOMPARE(aboutvostrel::instance(), box);
             QCOMPARE(box->windowTitle(), QString("About slot_vostrel"));
-            QVERIFY(!box->parentWidget());
+            QVERIFY(!box->parentWidget());  // a disabled table would disable it too
+            QCOMPARE(box->windowHandle()->transientParent(), table.window.windowHandle());
             QVERIFY(box->isVisible());
             QVERIFY(box->lblTitle->isVisible());
             QVERIFY(box->lblTitle->text().startsWith("Slot_Vostrel"));
