@@ -80,6 +80,15 @@ void Command3D::paintEvent(QPaintEvent*) {
     }
 }
 
+void Command3D::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && takesEnter_) {
+        if (!e->isAutoRepeat()) click();  // held down, it presses once, as Space does
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
 // ---- Frame3D ----------------------------------------------------------------------
 
 Frame3D::Frame3D(QWidget* parent) : QWidget(parent) {}

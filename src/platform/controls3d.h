@@ -18,7 +18,8 @@ namespace vostrel {
 // Draws the raised (or, pressed, sunken) bevel around `r`.
 void drawBevel3D(QPainter& p, const QRect& r, bool sunken);
 
-// A 3-D push button showing a caption or a picture.
+// A 3-D push button showing a caption or a picture. Space, Return and the
+// keypad's Enter press it while it has the focus, as on any desktop button.
 class Command3D : public QAbstractButton {
     Q_OBJECT
 public:
@@ -33,11 +34,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // Off in a window whose default button takes Enter wherever the focus is;
+    // Space still presses this one.
+    void setTakesEnter(bool takes) { takesEnter_ = takes; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QString caption_;  // kept apart from QAbstractButton::text(), which would make a mnemonic
+    bool takesEnter_ = true;
     QPixmap picture_;
     QColor foreColor_{Qt::black};
 };

@@ -134,6 +134,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     cmdtallow->setCaption(QStringLiteral("Tallow-Slots"));
     cmdtallow->setFont(timesBold);
     cmdtallow->setForeColor(QColor(0xFF, 0x00, 0x00));
+    cmdtallow->setTakesEnter(false);  // Enter is OK's, wherever the focus is
     connect(cmdtallow, &Command3D::clicked, this, [this] { cmdtallow_Click(); });
 
     setTabOrder(cmdok, cmdtallow);

@@ -368,6 +368,46 @@ private slots:
         QVERIFY(inkColumns(option.grab().toImage(), optionText) > optionPlain + 3);
     }
 
+    // A focused 3-D button takes the keys a desktop button takes, once per press.
+    void commandTakesTheKeysOfAFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("takesEnter");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << true << 1;
+        QTest::newRow("Return") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << 1;
+        QTest::newRow("a letter") << int(Qt::Key_A) << true << 0;
+        QTest::newRow("Return, Enter left to the default button") << int(Qt::Key_Return) << false << 0;
+        QTest::newRow("Space, Enter left to the default button") << int(Qt::Key_Space) << false << 1;
+    }
+    void commandTakesTheKeysOfAFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(bool, takesEnter);
+        QFETCH(int, clicks);
+        Command3D button;
+        button.setTakesEnter(takesEnter);
+        int seen = 0;
+        QObject::connect(&button, &Command3D::clicked, [&] { ++seen; });
+        QTest::keyClick(&button, Qt::Key(key));
+        QCOMPARE(seen, clicks);
+        QTest::keyPress(&button, Qt::Key(key));
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&button, &repeat);  // held down
+        QTest::keyRelease(&button, Qt::Key(key));
+        QCOMPARE(seen, 2 * clicks);
+    }
+
+    void enterOnAFocusedButtonPressesIt() {
+        Options o;
+        o.startWithSlot1();
+        o.open();
+        QTest::keyClick(o.w->quickmoney, Qt::Key_Enter);
+        QCOMPARE(o.mod.record.bank, 500);
+        QTest::keyClick(o.w->btnokplayer, Qt::Key_Return);
+        QVERIFY(o.table.enabled);
+        QCOMPARE(o.stored(1, "bank"), QString("500"));
+    }
+
     // The window relies on selections made by code reporting at once.
     void optionReportsEachSelection() {
         Option3DGroup group;

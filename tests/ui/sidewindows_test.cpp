@@ -191,12 +191,14 @@ private slots:
     }
 
     void paySheetIsOneWindow_data() {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("close button") << true;
-        QTest::newRow("close box") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close button") << "click";
+        QTest::newRow("Return on the focused close button") << "return";
+        QTest::newRow("keypad Enter on the focused close button") << "enter";
+        QTest::newRow("close box") << "close";
     }
     void paySheetIsOneWindow() {
-        QFETCH(bool, byButton);
+        QFETCH(QString, how);
         QPointer<dralopaysheet> first = dralopaysheet::showPaySheet();
         const QPoint centred = first->pos();
         first->move(centred + QPoint(37, 11));
@@ -207,10 +209,11 @@ private slots:
         QVERIFY(!first->isMinimized());
         QCOMPARE(first->pos(), centred + QPoint(37, 11));
 
-        if (byButton)
-            QTest::mouseClick(first->SSCommand1, Qt::LeftButton);
-        else
-            first->close();
+        QVERIFY(first->SSCommand1->hasFocus() || !QGuiApplication::focusWindow());
+        if (how == "click") QTest::mouseClick(first->SSCommand1, Qt::LeftButton);
+        if (how == "return") QTest::keyClick(first->SSCommand1, Qt::Key_Return);
+        if (how == "enter") QTest::keyClick(first->SSCommand1, Qt::Key_Enter);
+        if (how == "close") first->close();
         QVERIFY(!dralopaysheet::instance());
         release();
         QVERIFY(first.isNull());
