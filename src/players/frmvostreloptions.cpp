@@ -233,8 +233,15 @@ int frmvostreloptions::currentSlotNumber() const {
 }
 
 void frmvostreloptions::selectSpeedOption() {
-    for (std::size_t k = 0; k < std::size(kSpeeds); ++k)
-        if (mod_.record.reelSpeed == kSpeeds[k]) setspeed[k]->setValue(true);
+    for (std::size_t k = 0; k < std::size(kSpeeds); ++k) {
+        if (mod_.record.reelSpeed != kSpeeds[k]) continue;
+        setspeed[k]->setValue(true);  // writes the label, unless it is selected already
+        return;
+    }
+    // A speed none of the five buttons sets (a vacant slot's 0, a repaired 1):
+    // the slot left behind must not go on showing its own.
+    for (Option3D* o : setspeed) o->setValue(false);
+    speedlab->clear();
 }
 
 bool frmvostreloptions::inform(const std::string& text) {

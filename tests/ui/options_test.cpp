@@ -208,6 +208,34 @@ private slots:
         QCOMPARE(int(o.store.writes.size()), writes);  // a slot choice saves nothing
     }
 
+    // The speed buttons and the label show the speed of the slot chosen last,
+    // never one left over from the slot before.
+    void speedShownFollowsTheChosenSlot_data() {
+        QTest::addColumn<int>("storedSpeed");  // of the slot chosen after speed button 1
+        QTest::addColumn<int>("option");       // -1: none selected
+        QTest::addColumn<QString>("label");
+        QTest::newRow("vacant slot") << 0 << -1 << "";
+        QTest::newRow("repaired speed 1") << 1 << -1 << "";
+        QTest::newRow("a speed of no button") << 7 << -1 << "";
+        QTest::newRow("speed 10") << 10 << 2 << "Current Speed =" + b(3) + "3";
+        QTest::newRow("the same speed") << 60 << 0 << "Current Speed =" + b(3) + "1";
+    }
+    void speedShownFollowsTheChosenSlot() {
+        QFETCH(int, storedSpeed);
+        QFETCH(int, option);
+        QFETCH(QString, label);
+        Options o;
+        o.put(1, {"ann", 5, 5, 0, 0, 0, 4});
+        o.put(3, {storedSpeed ? "cy" : nullptr, 0, 0, 0, 0, 0, storedSpeed});
+        o.startWithSlot1();
+        o.open();
+        QTest::mouseClick(o.w->setspeed[0], Qt::LeftButton);
+        QTest::mouseClick(o.w->machine[3], Qt::LeftButton);
+        QCOMPARE(int(o.mod.record.reelSpeed), storedSpeed);
+        QCOMPARE(o.selectedSpeed(), option);
+        QCOMPARE(o.w->speedlab->text(), label);
+    }
+
     void nameEntry_data() {
         QTest::addColumn<QString>("start");    // the slot's name before
         QTest::addColumn<QString>("typed");
