@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -24,6 +25,17 @@ QFont fitFont(const QFont& font, const QString& text, int room, int smallest) {
     for (int stretch = 95; stretch >= kMostSqueeze && !fits(); stretch -= 5) f.setStretch(stretch);
     for (int size = QFontInfo(f).pixelSize(); size > smallest && !fits();) f.setPixelSize(--size);
     return f;
+}
+
+void fitLabelToText(QLabel* label, const QFont& font, int room) {
+    label->setFont(font);
+    const int needed = label->sizeHint().width();
+    room = std::max(room, label->minimumWidth());
+    label->resize(std::clamp(needed, label->minimumWidth(), room), label->height());
+    if (needed <= room) return;
+    // The frame and the indent around the text stay what they are.
+    const int around = needed - label->fontMetrics().horizontalAdvance(label->text());
+    label->setFont(fitFont(font, label->text(), room - around));
 }
 
 void fillBevel(QPainter& p, const QRect& r, int width, const QColor& topLeft, const QColor& bottomRight) {

@@ -12,6 +12,7 @@
 
 #include "platform/fonts.h"
 
+class QLabel;
 class QPainter;
 
 namespace vostrel {
@@ -25,6 +26,12 @@ QRect twipsRect(int left, int top, int width, int height);
 // px, until it fits: a caption keeps to one line and shows whole rather than
 // wrap or lose its ends.
 QFont fitFont(const QFont& font, const QString& text, int room, int smallest = 6);
+
+// The money panels' rule for a label showing a figure: it grows to the right
+// to show its text whole, from its minimum width as far as `room` px; past
+// that, its text takes `font` narrowed and made smaller (fitFont), so it still
+// shows whole. Call it after every change of the text.
+void fitLabelToText(QLabel* label, const QFont& font, int room);
 
 // A bevel `width` px wide just inside `r`: `topLeft` along the top and left,
 // `bottomRight` (when valid) along the bottom and right, which wins at the two

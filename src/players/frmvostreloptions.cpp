@@ -89,6 +89,7 @@ frmvostreloptions::frmvostreloptions(MODvostrel& mod, SettingsStore& store, Mess
 void frmvostreloptions::buildControls() {
     const QFont comicBold = designFont(QStringLiteral("Comic Sans MS"), 9.75, true);
     const QFont comicSmall = designFont(QStringLiteral("Comic Sans MS"), 8.25, false);
+    statsFont_ = comicSmall;
     const QFont sansDefault = designFont(QStringLiteral("MS Sans Serif"), 8.25, false);
 
     Framemain = new Frame3D(this);
@@ -126,9 +127,11 @@ void frmvostreloptions::buildControls() {
     }
 
     QLabel** stats[6] = {&lblgames, &lblwager, &lbltotalwon, &lblwinlose, &lblreturned, &lblinvested};
-    for (int r = 0; r < 6; ++r)
+    for (int r = 0; r < 6; ++r) {
         *stats[r] = makeLabel(Framemain, twipsRect(2000, 1200 + 360 * r, r == 0 ? 2505 : 2500, 300), QString(),
                               comicSmall, kDarkBlue, Qt::white, true);
+        (*stats[r])->setMinimumWidth((*stats[r])->width());  // a long figure widens it, nothing narrows it
+    }
 
     Framespeed = new Frame3D(Framemain);
     Framespeed->setGeometry(twipsRect(4620, 240, 3075, 1575));
@@ -192,36 +195,43 @@ void frmvostreloptions::writeDeleteCaption() {
                                  QStringLiteral(") Details"));
 }
 
+void frmvostreloptions::writeStat(QLabel* label, const QString& text) {
+    label->setText(text);
+    // A figure of any length shows whole: the label grows as far as the speed
+    // frame, then its letters narrow and shrink.
+    fitLabelToText(label, statsFont_, Framespeed->x() - 2 - label->x());
+}
+
 void frmvostreloptions::writeStats(StatsForm form) {
     const PlayerRecord& r = mod_.record;
     switch (form) {
     case StatsForm::Opening:
-        lblgames->setText(QStringLiteral("Games Played") + blanks(6));
-        lblwager->setText(QStringLiteral("Total Wagered") + blanks(5));
-        lbltotalwon->setText(QStringLiteral("Total Won") + blanks(6));
-        lblwinlose->setText(QStringLiteral("Winning/Losing") + blanks(5));
-        lblreturned->setText(QStringLiteral("Returned To Player") + blanks(5));
-        lblinvested->setText(QStringLiteral("Total Invested") + blanks(6));
+        writeStat(lblgames, QStringLiteral("Games Played") + blanks(6));
+        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(5));
+        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(6));
+        writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(5));
+        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(5));
+        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(6));
         return;
     case StatsForm::SlotChoice:
-        lblgames->setText(QStringLiteral("Games Played") + blanks(10));
-        lblwager->setText(QStringLiteral("Total Wagered") + blanks(9));
-        lbltotalwon->setText(QStringLiteral("Total Won") + blanks(10));
-        lblwinlose->setText(QStringLiteral("Winning/Losing") + blanks(6));
-        lblreturned->setText(QStringLiteral("Returned To Player") + blanks(1));
-        lblinvested->setText(QStringLiteral("Total Invested") + blanks(5));
+        writeStat(lblgames, QStringLiteral("Games Played") + blanks(10));
+        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(9));
+        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(10));
+        writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(6));
+        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(1));
+        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(5));
         return;
     case StatsForm::Figures: {
-        lblgames->setText(QStringLiteral("Games Played") + blanks(12) + QString::number(r.gamesPlayed));
-        lblwager->setText(QStringLiteral("Total Wagered") + blanks(11) + QString::number(r.totalWagered));
-        lbltotalwon->setText(QStringLiteral("Total Won") + blanks(19) + QString::number(r.totalWon));
+        writeStat(lblgames, QStringLiteral("Games Played") + blanks(12) + QString::number(r.gamesPlayed));
+        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(11) + QString::number(r.totalWagered));
+        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(19) + QString::number(r.totalWon));
         // A difference beyond 32 bits has no figure: the label keeps what it had.
         if (const auto winLose = winLoseFigure(r))
-            lblwinlose->setText(QStringLiteral("Winning/Losing") + blanks(11) + QString::number(*winLose));
+            writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(11) + QString::number(*winLose));
         const auto percent = returnedpercent(r);
-        lblreturned->setText(QStringLiteral("Returned To Player") + blanks(5) + QStringLiteral("% ") +
-                             (percent ? QString::number(*percent) : QString()));
-        lblinvested->setText(QStringLiteral("Total Invested") + blanks(13) + QString::number(r.amountInvested));
+        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(5) + QStringLiteral("% ") +
+                                   (percent ? QString::number(*percent) : QString()));
+        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(13) + QString::number(r.amountInvested));
         return;
     }
     }

@@ -72,6 +72,7 @@ private:
 
     void buildControls();
     void writeStats(StatsForm form);
+    void writeStat(QLabel* label, const QString& text);
     void writeCurrentPlayer(int blanks);
     void writeDeleteCaption();
     void selectSpeedOption();
@@ -87,6 +88,7 @@ private:
     Option3DGroup* machines_ = nullptr;
     Option3DGroup* speeds_ = nullptr;
     bool closed_ = false;
+    QFont statsFont_;
 };
 
 }  // namespace vostrel

@@ -334,6 +334,47 @@ private slots:
             QCOMPARE(at(button, corner), buttonFace);
     }
 
+    // The statistics show figures of any length whole, inside their borders
+    // and clear of the speed frame; short ones keep the label as designed.
+    void statisticsShowFiguresWhole_data() {
+        QTest::addColumn<int>("figure");
+        QTest::addColumn<bool>("asDesigned");
+        QTest::newRow("short") << 7 << true;
+        QTest::newRow("nine digits") << 123456789 << false;
+        QTest::newRow("lowest") << std::numeric_limits<int>::min() << false;
+    }
+    void statisticsShowFiguresWhole() {
+        QFETCH(int, figure);
+        QFETCH(bool, asDesigned);
+        Options o;
+        // bank - invested is the figure too; one coin wagered gives a percentage
+        o.put(1, {"ann", figure, 0, 1, figure, figure, 60});
+        o.startWithSlot1();
+        o.open();
+        const QFont designed = o.w->lblgames->font();
+        const QStringList texts = o.statLabels();
+        const std::array labels{o.w->lblgames, o.w->lblwager, o.w->lbltotalwon,
+                                o.w->lblwinlose, o.w->lblreturned, o.w->lblinvested};
+        for (QLabel* label : labels) {
+            const QString text = label->text();
+            const QImage shown = label->grab().toImage();
+            label->setText(QString());
+            const QImage bare = label->grab().toImage();
+            label->setText(text);
+            const QRect ink = test::inkBox(shown, bare);
+            QVERIFY2(label->rect().adjusted(2, 2, -2, -2).contains(ink), qPrintable(text));
+            QVERIFY2(label->geometry().right() < o.w->Framespeed->x(), qPrintable(text));
+            if (asDesigned) {
+                QCOMPARE(label->width(), label == o.w->lblgames ? px(2505) : px(2500));
+                QCOMPARE(label->font(), designed);
+            }
+        }
+        const auto withFigure = std::count_if(texts.begin(), texts.end(), [&](const QString& t) {
+            return t.endsWith(" " + QString::number(figure));
+        });
+        QCOMPARE(withFigure, 3);  // games, won, winning/losing
+    }
+
     // A name of twelve wide letters still shows whole, on one line, in the
     // delete button and in its slot's option.
     void wideNameShowsWholeOnOneLine_data() {
