@@ -63,4 +63,23 @@ InstanceLock::~InstanceLock() {
     for (const int fd : held_) ::close(fd);  // and the locks with them
 }
 
+bool mayOpenTheTable(InstanceLock::State state, const std::string& recordsFile, MessageBox& messages) {
+    switch (state) {
+    case InstanceLock::State::Held:
+        return true;
+    case InstanceLock::State::HeldElsewhere:
+        messages.show("Slot_Vostrel is already running.", MessageIcon::Information, "Slot_Vostrel");
+        return false;
+    case InstanceLock::State::Unavailable:
+        // Refusing to start would lock the player out of a game that may
+        // well save; this copy is most likely the only one.
+        messages.show("The player records in\r" + recordsFile +
+                          "\rcould not be locked for this copy of the game.\rThe game goes on, but "
+                          "another copy started now could overwrite them.",
+                      MessageIcon::Information, "Slot_Vostrel");
+        return true;
+    }
+    return true;
+}
+
 }  // namespace vostrel

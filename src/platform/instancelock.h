@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <string>
 #include <vector>
+
+#include "platform/services.h"
 
 namespace vostrel {
 
@@ -34,5 +37,10 @@ private:
     std::vector<int> held_;  // one descriptor per lock taken
     State state_ = State::Unavailable;
 };
+
+// What the player is told about the lock this copy met, and whether it goes
+// on to the table: not when another copy runs on the records; with a word
+// that they are unguarded when nothing could be locked.
+bool mayOpenTheTable(InstanceLock::State state, const std::string& recordsFile, MessageBox& messages);
 
 }  // namespace vostrel

@@ -342,6 +342,32 @@ private slots:
         QCOMPARE(InstanceLock(f.records).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
     }
 
+    // What the player hears about the lock, and whether the table opens.
+    void theLockDecidesWhetherTheTableOpens_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("told");  // the message's words, "" for none
+        QTest::newRow("held") << int(InstanceLock::State::Held) << true << "";
+        QTest::newRow("held elsewhere") << int(InstanceLock::State::HeldElsewhere) << false
+                                        << "Slot_Vostrel is already running.";
+        QTest::newRow("unavailable") << int(InstanceLock::State::Unavailable) << true
+                                     << "The player records in\r/home/jo/.config/Marvet/Marvet.ini\r"
+                                        "could not be locked for this copy of the game.\r"
+                                        "The game goes on, but another copy started now could overwrite them.";
+    }
+    void theLockDecidesWhetherTheTableOpens() {
+        QFETCH(int, state);
+        QFETCH(bool, opens);
+        QFETCH(QString, told);
+        RecordingMessageBox messages;
+        QCOMPARE(mayOpenTheTable(InstanceLock::State(state), "/home/jo/.config/Marvet/Marvet.ini", messages), opens);
+        QCOMPARE(messages.boxes.size(), std::size_t(told.isEmpty() ? 0 : 1));
+        if (told.isEmpty()) return;
+        QCOMPARE(QString::fromStdString(messages.boxes[0].text), told);
+        QCOMPARE(messages.boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(QString::fromStdString(messages.boxes[0].title), QString("Slot_Vostrel"));
+    }
+
     void messageLineBreaks() {
         QCOMPARE(messageLines("A\rB\r\nC\n"), QString("A\nB\nC\n"));
         QCOMPARE(messageLines("error to x\r\n\r\n5"), QString("error to x\n\n5"));
