@@ -158,6 +158,33 @@ ends_within() {
   wait "$1"
   status=$?
 }
+# A copy on RECORDS runs already. second_copy_refused RECORDS WHAT: a second
+# copy says it is already running, opens no table, ends with status 1 and
+# leaves the records as they were.
+second_copy_refused() {
+  local records=$1 what=$2 before after box= second
+  status=
+  before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
+  XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
+  second=$!
+  started+=("$second")
+  if ! wait_for 20 found box "$second" "Slot_Vostrel"; then
+    fail "$what: the second copy showed no message"
+    return
+  fi
+  [ -z "$(window "$second" "Current Player")" ] || fail "$what: the second copy opened a table"
+  close_with "$second" "Slot_Vostrel" Return
+  if ! ends_within "$second" 10 || [ "$status" -ne 1 ]; then
+    fail "$what: the second copy did not end with status 1 (status ${status:-still running})"
+    return
+  fi
+  after=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
+  if [ "$after" = "$before" ]; then
+    echo "$what: said it is running, status 1, records untouched"
+  else
+    fail "$what: the second copy changed the records: $before -> $after"
+  fi
+}
 bank_of() { sed -n 's/^bank=//p' "$1/Marvet/Marvet.ini" 2>/dev/null; }
 
 # ---- stacking ------------------------------------------------------------------------
@@ -304,27 +331,7 @@ settled || fail "the first copy did not take the coins"
 options=  # the options window saves the record...
 open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
   fail "the options window did not open and close"
-before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)  # ...so there is a record to keep
-XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
-second=$!
-started+=("$second")
-box=
-if wait_for 20 found box "$second" "Slot_Vostrel"; then
-  [ -z "$(window "$second" "Current Player")" ] || fail "the second copy opened a table"
-  close_with "$second" "Slot_Vostrel" Return
-  if ends_within "$second" 10 && [ "$status" -eq 1 ]; then
-    after=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
-    if [ "$after" = "$before" ]; then
-      echo "second copy: said it is running, status 1, records untouched"
-    else
-      fail "the second copy changed the records: $before -> $after"
-    fi
-  else
-    fail "the second copy did not end with status 1 (status ${status:-none})"
-  fi
-else
-  fail "the second copy showed no message"
-fi
+second_copy_refused "$records" "second copy"  # ...so there is a record to keep
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 if start_game "$records"; then
@@ -333,6 +340,25 @@ if start_game "$records"; then
   ends_within "$pid" 5 || fail "the copy after the killed one did not end"
 else
   fail "a killed copy's lock blocks the next start"
+fi
+
+# ==== a folder in place of the lock file ================================================
+# The lock file cannot be made; the second copy still sees the first.
+records="$work/lock-folder"
+mkdir -p "$records/Marvet/Marvet.ini.running"
+if start_game "$records"; then
+  first=$pid
+  coins 2
+  settled || fail "lock folder: the first copy did not take the coins"
+  options=
+  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+    fail "lock folder: the options window did not open and close"
+  [ "$(bank_of "$records")" = 10 ] || fail "lock folder: the first copy kept no record (bank '$(bank_of "$records")')"
+  second_copy_refused "$records" "a folder in place of the lock file"
+  kill -TERM "$first"
+  ends_within "$first" 5 || fail "lock folder: the first copy did not end"
+else
+  fail "a folder in place of the lock file: the first copy did not open: $(tail -5 "$work/game.log")"
 fi
 
 # ==== a read-only records folder =========================================================
@@ -373,6 +399,33 @@ if start_game "$records" "${as_player[@]}"; then
   ends_within "$pid" 5 || fail "the game on read-only records did not end"
 else
   fail "the game did not open on read-only records"
+fi
+
+# ==== nothing to lock =======================================================================
+# A records folder that can be passed through but neither read nor written:
+# no lock file can be made there and the folder takes no lock. The game says
+# so, then opens the table on the records it could read.
+records="$work/unguarded"
+mkdir -p "$records/Marvet"
+printf '[player1]\nbank=34\ncurrentplayer=unguarded\n' >"$records/Marvet/Marvet.ini"
+chmod 111 "$records/Marvet"
+XDG_CONFIG_HOME="$records" "${as_player[@]}" "$game" >>"$work/game.log" 2>&1 &
+pid=$!
+started+=("$pid")
+box=
+if wait_for 30 found box "$pid" "Slot_Vostrel"; then
+  [ -z "$(window "$pid" "Current Player")" ] || fail "nothing to lock: the table opened before the message"
+  close_with "$pid" "Slot_Vostrel" Return || fail "nothing to lock: the message stayed"
+  main=
+  if wait_for 30 found main "$pid" "Current Player +unguarded"; then
+    echo "nothing to lock: said so, then opened the table on the stored player"
+  else
+    fail "nothing to lock: no table after the message"
+  fi
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "the game on records it could not lock did not end"
+else
+  fail "nothing to lock: no message before the table"
 fi
 
 # ==== the display goes away ===============================================================

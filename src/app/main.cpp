@@ -33,11 +33,9 @@ int main(int argc, char** argv) {
     vostrel::QtMessageBox messages;
     // A second copy on the same records would save its older record over this
     // one's newer: it says so and ends, before it reads or writes anything.
-    const vostrel::InstanceLock running(store.fileName(vostrel::kStoreApp));
-    if (running.state() == vostrel::InstanceLock::State::HeldElsewhere) {
-        messages.show("Slot_Vostrel is already running.", vostrel::MessageIcon::Information, "Slot_Vostrel");
-        return 1;
-    }
+    const QString records = store.fileName(vostrel::kStoreApp);
+    const vostrel::InstanceLock running(records);
+    if (!vostrel::mayOpenTheTable(running.state(), records.toStdString(), messages)) return 1;
 
     vostrel::SdlSoundPlayer sound;
     vostrel::ClockRandom random;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/file.h>
@@ -47,6 +48,49 @@ private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
     bool active_ = false;
+};
+
+// A records folder and a lock file beside it, in the shape a case asks for;
+// everything made writable again at the end, so the temporary folder goes.
+struct LockFixture {
+    QString parent, folder, records, lockFile;
+    bool ok = true;  // every step of the shape was taken
+    LockFixture(const QString& base, const QString& folderMode, const QString& lockFileKind)
+        : parent(base), folder(base + "/Marvet"), records(folder + "/Marvet.ini"),
+          lockFile(InstanceLock::lockFileFor(records)) {
+        if (folderMode == "cannot be made") {
+            setMode(parent, "555");
+            return;
+        }
+        ok = QDir().mkpath(folder);
+        if (lockFileKind == "folder") {
+            ok = ok && QDir().mkdir(lockFile);
+        } else if (lockFileKind != "none") {
+            ok = ok && QFile(lockFile).open(QIODevice::WriteOnly);
+            setMode(lockFile, lockFileKind);
+        }
+        setMode(folder, folderMode);
+    }
+    // Between two copies: the folder and the lock file become what is asked, "" leaves one.
+    void change(const QString& folderMode, const QString& lockFileKind) {
+        setMode(folder, "755");
+        if (lockFileKind == "folder") {
+            ok = ok && QFile::remove(lockFile) && QDir().mkdir(lockFile);
+        } else {
+            setMode(lockFile, lockFileKind);
+        }
+        setMode(folder, folderMode.isEmpty() ? "755" : folderMode);
+    }
+    ~LockFixture() {
+        setMode(parent, "755");
+        setMode(folder, "755");
+        setMode(lockFile, "644");
+    }
+    void setMode(const QString& path, const QString& mode) {
+        if (!mode.isEmpty() && ::chmod(QFile::encodeName(path).constData(), mode.toUInt(nullptr, 8)) != 0 &&
+            QFileInfo::exists(path))
+            ok = false;
+    }
 };
 
 QByteArray contents(const QString& path) {
@@ -226,16 +270,102 @@ private slots:
         ::close(ready[1]);
     }
 
-    void aFolderThatTakesNoLockFileTakesNoRecordsEither() {
+    // Whatever stands in the way of the lock file, a second copy on the same
+    // records sees the first; only where nothing at all takes a lock does the
+    // game run unguarded. Two locks in one process meet as two copies do:
+    // flock belongs to the open file, not to the process.
+    void aSecondCopySeesTheFirstWhateverRefusesTheLockFile_data() {
+        QTest::addColumn<QString>("folder");    // the records folder: octal mode, or "cannot be made"
+        QTest::addColumn<QString>("lockFile");  // "none", "folder" (a folder in its place) or octal
+        QTest::addColumn<bool>("guarded");      // false: nothing takes a lock
+        QTest::newRow("a folder in place of the lock file") << "755" << "folder" << true;
+        QTest::newRow("lock file read-only, as another user's") << "755" << "444" << true;
+        QTest::newRow("lock file unreadable") << "755" << "000" << true;
+        QTest::newRow("read-only folder, no lock file") << "555" << "none" << true;
+        QTest::newRow("read-only folder, unreadable lock file") << "555" << "000" << true;
+        QTest::newRow("unreadable folder, lock file to make") << "333" << "none" << true;
+        QTest::newRow("unreadable folder, writable lock file") << "111" << "644" << true;
+        QTest::newRow("unreadable folder, read-only lock file") << "111" << "444" << true;
+        QTest::newRow("unreadable folder, no lock file") << "111" << "none" << false;
+        QTest::newRow("unreadable folder and lock file") << "111" << "000" << false;
+        QTest::newRow("no folder, none can be made") << "cannot be made" << "none" << false;
+    }
+    void aSecondCopySeesTheFirstWhateverRefusesTheLockFile() {
+        QFETCH(QString, folder);
+        QFETCH(QString, lockFile);
+        QFETCH(bool, guarded);
         QTemporaryDir dir;
-        const QString folder = dir.path() + "/Marvet";
-        QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        LockFixture f(dir.path(), folder, lockFile);
+        QVERIFY(f.ok);
+        const auto expected = guarded ? InstanceLock::State::Held : InstanceLock::State::Unavailable;
+        PermissionBitsBind bind;
         {
-            PermissionBitsBind bind;
-            QCOMPARE(InstanceLock(folder + "/Marvet.ini").state(), InstanceLock::State::Unavailable);
+            InstanceLock first(f.records);
+            QCOMPARE(first.state(), expected);
+            InstanceLock second(f.records);
+            QCOMPARE(second.state(), guarded ? InstanceLock::State::HeldElsewhere : expected);
         }
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(InstanceLock(f.records).state(), expected);  // the first took its locks with it
+        QVERIFY(!QFileInfo::exists(f.records));
+    }
+
+    // The first copy and the next meet different things, as when the lock file
+    // is made unreadable or the folder writable while the first runs: they
+    // still meet. The one that gives up lets go of what it took on the way.
+    void copiesThatMeetDifferentThingsStillMeet_data() {
+        QTest::addColumn<QString>("folderBefore");
+        QTest::addColumn<QString>("lockFileBefore");
+        QTest::addColumn<QString>("folderAfter");  // "" leaves it
+        QTest::addColumn<QString>("lockFileAfter");
+        QTest::newRow("lock file made unreadable") << "755" << "none" << "" << "000";
+        QTest::newRow("a folder put in place of the lock file") << "755" << "none" << "" << "folder";
+        QTest::newRow("lock file made readable") << "755" << "000" << "" << "644";
+        QTest::newRow("read-only folder made writable") << "555" << "none" << "755" << "";
+        QTest::newRow("folder made unreadable") << "755" << "none" << "311" << "";
+    }
+    void copiesThatMeetDifferentThingsStillMeet() {
+        QFETCH(QString, folderBefore);
+        QFETCH(QString, lockFileBefore);
+        QFETCH(QString, folderAfter);
+        QFETCH(QString, lockFileAfter);
+        QTemporaryDir dir;
+        LockFixture f(dir.path(), folderBefore, lockFileBefore);
+        QVERIFY(f.ok);
+        PermissionBitsBind bind;
+        auto first = std::make_unique<InstanceLock>(f.records);
+        QCOMPARE(first->state(), InstanceLock::State::Held);
+        f.change(folderAfter, lockFileAfter);
+        QVERIFY(f.ok);
+        InstanceLock second(f.records);
+        QCOMPARE(second.state(), InstanceLock::State::HeldElsewhere);
+        first.reset();
+        QCOMPARE(InstanceLock(f.records).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
+    }
+
+    // What the player hears about the lock, and whether the table opens.
+    void theLockDecidesWhetherTheTableOpens_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("told");  // the message's words, "" for none
+        QTest::newRow("held") << int(InstanceLock::State::Held) << true << "";
+        QTest::newRow("held elsewhere") << int(InstanceLock::State::HeldElsewhere) << false
+                                        << "Slot_Vostrel is already running.";
+        QTest::newRow("unavailable") << int(InstanceLock::State::Unavailable) << true
+                                     << "The player records in\r/home/jo/.config/Marvet/Marvet.ini\r"
+                                        "could not be locked for this copy of the game.\r"
+                                        "The game goes on, but another copy started now could overwrite them.";
+    }
+    void theLockDecidesWhetherTheTableOpens() {
+        QFETCH(int, state);
+        QFETCH(bool, opens);
+        QFETCH(QString, told);
+        RecordingMessageBox messages;
+        QCOMPARE(mayOpenTheTable(InstanceLock::State(state), "/home/jo/.config/Marvet/Marvet.ini", messages), opens);
+        QCOMPARE(messages.boxes.size(), std::size_t(told.isEmpty() ? 0 : 1));
+        if (told.isEmpty()) return;
+        QCOMPARE(QString::fromStdString(messages.boxes[0].text), told);
+        QCOMPARE(messages.boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(QString::fromStdString(messages.boxes[0].title), QString("Slot_Vostrel"));
     }
 
     void messageLineBreaks() {
