@@ -395,6 +395,26 @@ if start_game "$records" "${as_player[@]}"; then
     fail "read-only records: no message about the refused save"
   fi
   [ "$(md5sum <"$records/Marvet/Marvet.ini")" = "$stored" ] || fail "the read-only records changed"
+  # The player mends the folder: the next save goes through, silently.
+  chmod 755 "$records/Marvet"
+  chmod 644 "$records/Marvet/Marvet.ini"
+  options=
+  if open_window options "Vostrel Options" "${options_keys[@]}" && options_ok &&
+    [ "$(bank_of "$records")" = 49 ]; then
+    # Read-only once more: the next refused save is told again.
+    chmod 444 "$records/Marvet/Marvet.ini"
+    chmod 555 "$records/Marvet"
+    refusal=
+    if open_window refusal "Slot_Vostrel" "${options_keys[@]}"; then
+      close_with "$pid" "Slot_Vostrel" Return || fail "the second refusal box stayed"
+      options_ok || fail "the options window stayed after the second refusal"
+      echo "read-only again after a good save: the refusal was told again"
+    else
+      fail "read-only again after a good save: no message, the play's figures silently unsaved"
+    fi
+  else
+    fail "writable again: the save did not go through (stored bank '$(bank_of "$records")', wanted 49)"
+  fi
   kill -TERM "$pid"
   ends_within "$pid" 5 || fail "the game on read-only records did not end"
 else

@@ -61,9 +61,13 @@ std::optional<std::int16_t> parseInt16(std::string_view text) {
 
 void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages) {
     const auto failure = saveRecord(mod.record, mod.currentSlot, store);
-    if (!failure || mod.saveFailureReported) return;
-    // Once a run: the store tries again at every save, and saying so at every
-    // settled play would stand between the player and the game.
+    if (!failure) {
+        mod.saveFailureReported = false;  // the next refusal is news again
+        return;
+    }
+    if (mod.saveFailureReported) return;
+    // Once for each run of refusals: the store tries again at every save, and
+    // saying so at every settled play would stand between the player and the game.
     mod.saveFailureReported = true;
     messages.show(saveFailureText(*failure), MessageIcon::Information, "Slot_Vostrel");
 }

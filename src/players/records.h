@@ -24,8 +24,8 @@ std::optional<std::int16_t> parseInt16(std::string_view text);
 
 // Writes the record into the section of `currentSlot`, seven keys in their fixed
 // order, then flushes the store: the program may end at any moment after. The
-// first save of a run that the disk refuses is reported in an information box;
-// the record in play stays as it is either way.
+// first save that the disk refuses after a good one (or the start) is reported
+// in an information box; the record in play stays as it is either way.
 void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages);
 // The same save, silent, for any record, into `slot` ("1".."6"); says why
 // the disk refused it.

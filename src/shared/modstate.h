@@ -56,7 +56,7 @@ struct MODvostrel {
     std::string currentSlot = "1";      // "1".."6", never stored
     std::int16_t gameInProgress = 0;    // 1 from an accepted PLAY until it is settled
     std::int32_t playWinnings = 0;      // coins won by the current play
-    bool saveFailureReported = false;   // the player has been told once that a save failed
+    bool saveFailureReported = false;   // told of the refused saves since the last good one
     SoundBank sounds;
 };
 

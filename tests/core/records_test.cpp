@@ -75,7 +75,7 @@ TEST(Records, SaveWritesSevenKeysInOrderAndFlushes) {
     EXPECT_EQ(back.record, mod.record);
 }
 
-TEST(Records, RefusedSaveIsToldOnceARunAndTheFiguresStay) {
+TEST(Records, RefusedSaveIsToldOnceForEachRunOfFailuresAndTheFiguresStay) {
     MemorySettingsStore store;
     store.failure = StoreFailure{"/home/ann/.config/Marvet/Marvet.ini", "Permission denied"};
     MODvostrel mod;
@@ -102,15 +102,23 @@ TEST(Records, RefusedSaveIsToldOnceARunAndTheFiguresStay) {
     loadslot(back, store, 2);
     EXPECT_EQ(back.record.bank, 54) << "what was refused is still what the slot reads";
 
-    // A save that goes through says nothing; a new run is told again.
+    // A save that goes through says nothing; the next refusal is told again,
+    // once, however long it lasts: the player must never think a play is kept
+    // when it is not.
     store.failure.reset();
     saveslot(mod, store, messages);
     EXPECT_EQ(messages.boxes.size(), 1u);
     store.failure = StoreFailure{"/x/Marvet.ini", "No space left on device"};
-    MODvostrel nextRun;
-    saveslot(nextRun, store, messages);
+    saveslot(mod, store, messages);
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_NE(messages.boxes[1].text.find("/x/Marvet.ini\r(No space left on device)"), std::string::npos);
+    saveslot(mod, store, messages);
+    EXPECT_EQ(messages.boxes.size(), 2u);
+
+    // A new run of the program starts untold.
+    MODvostrel nextRun;
+    saveslot(nextRun, store, messages);
+    EXPECT_EQ(messages.boxes.size(), 3u);
 }
 
 TEST(Records, SaveRecordSaysWhyAndShowsNothing) {
