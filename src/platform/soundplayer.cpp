@@ -9,6 +9,16 @@
 
 namespace vostrel {
 
+namespace {
+
+// The shape of ALSA's error handler (snd_lib_error_handler_t), without its header.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 // The handful of SDL calls the player makes, looked up at run time.
 struct MixerApi {
     void* lib = nullptr;
@@ -31,6 +41,29 @@ struct MixerApi {
     decltype(&Mix_Playing) playing = nullptr;
     decltype(&Mix_QuerySpec) querySpec = nullptr;
     decltype(&Mix_RegisterEffect) registerEffect = nullptr;
+    void* alsa = nullptr;
+    AlsaSetErrorHandler alsaSetErrorHandler = nullptr;
+
+    // Where there is no sound card, ALSA's library prints eight lines of
+    // "ALSA lib ... cannot find card '0'" to stderr while SDL tries it, and
+    // then the game goes on silent, as it should. ALSA prints what goes wrong
+    // through a handler a program may replace; the player replaces it with
+    // one that says nothing. The handler belongs to the library, which SDL
+    // opens again by the same name: the one copy in the process serves both.
+    // Where ALSA is not installed there is nothing to quiet.
+    void quietAlsa() {
+        alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return;
+        alsaSetErrorHandler = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (alsaSetErrorHandler) alsaSetErrorHandler(alsaSaysNothing);
+    }
+    // Once SDL is done with sound: ALSA's own handler again, and our hold on the library goes.
+    void restoreAlsa() {
+        if (alsaSetErrorHandler) alsaSetErrorHandler(nullptr);
+        if (alsa) dlclose(alsa);
+        alsa = nullptr;
+        alsaSetErrorHandler = nullptr;
+    }
 
     bool load() {
         for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
@@ -111,6 +144,7 @@ void SdlSoundPlayer::openInBackground() {
         // SDL would take SIGINT and SIGTERM for a quit event this game never
         // reads; the game ends on them itself, as Exit does.
         api->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        api->quietAlsa();  // before SDL tries its drivers, ALSA among them
         open = api->openDevice();
         if (!open) {
             // No sound card, no server: play into nothing rather than complain.
@@ -147,6 +181,7 @@ SdlSoundPlayer::~SdlSoundPlayer() {
         api_->quitSubSystem(SDL_INIT_AUDIO);
     }
     api_->quit();  // hints and the rest SDL keeps for the process
+    api_->restoreAlsa();
 }
 
 bool SdlSoundPlayer::audioOpen() {

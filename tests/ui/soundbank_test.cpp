@@ -4,11 +4,15 @@
 #include <SDL_mixer.h>
 #include <cstring>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -54,12 +58,47 @@ SDL_AudioDeviceID playerDevice() {
     return 0;
 }
 
-// Sets an environment variable for as long as it lives and puts back what was there.
+// What the process writes to its standard error while it lives, file
+// descriptor 2 itself, so that what libraries print is caught too.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        if (file_.open() && saved_ >= 0) active_ = ::dup2(file_.handle(), 2) >= 0;
+    }
+    ~StderrCapture() { release(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    bool active() const { return active_; }
+    QByteArray text() {
+        release();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void release() {
+        std::fflush(stderr);
+        if (active_) ::dup2(saved_, 2);
+        if (saved_ >= 0) ::close(saved_);
+        active_ = false;
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+    bool active_ = false;
+};
+
+// Sets (or with nullopt, unsets) an environment variable for as long as it
+// lives and puts back what was there.
 class EnvScope {
 public:
-    EnvScope(const char* name, const QByteArray& value) : name_(name) {
+    EnvScope(const char* name, const std::optional<QByteArray>& value) : name_(name) {
         if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
-        qputenv(name, value);
+        if (value) qputenv(name, *value);
+        else qunsetenv(name);
     }
     ~EnvScope() {
         if (saved_) qputenv(name_, *saved_);
@@ -251,6 +290,44 @@ private slots:
         // And after the newcomer, silence: the loop too is gone.
         QVERIFY(std::all_of(left.begin() + std::ptrdiff_t(cut + dip.size()), left.end(),
                             [](std::int16_t s) { return s == 0; }));
+    }
+
+    // Without a sound card ALSA's library prints its failures ("ALSA lib
+    // confmisc.c ... cannot find card '0'") while SDL tries it, though the
+    // game carries on silent as it should. The player quiets ALSA's library
+    // and nothing else: what the game prints meanwhile still comes through.
+    // (Nothing is played: where there is a device, this opens it for real.)
+    void alsaFailuresStayQuiet_data() {
+        QTest::addColumn<QByteArray>("driver");  // empty: SDL picks as it does in the game
+        QTest::addColumn<QByteArray>("device");
+        QTest::newRow("SDL's own choice") << QByteArray() << QByteArray();
+        QTest::newRow("ALSA, a device that is not there") << QByteArray("alsa") << QByteArray("vostrel-no-such-pcm");
+    }
+    void alsaFailuresStayQuiet() {
+        QFETCH(QByteArray, driver);
+        QFETCH(QByteArray, device);
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) QSKIP("no ALSA library here");
+        dlclose(alsa);
+
+        auto unlessEmpty = [](const QByteArray& v) { return v.isEmpty() ? std::nullopt : std::optional(v); };
+        const EnvScope sdlDriver("SDL_AUDIODRIVER", unlessEmpty(driver));
+        const EnvScope alsaDevice("AUDIODEV", unlessEmpty(device));  // what SDL's ALSA driver opens
+
+        QByteArray printed;
+        {
+            StderrCapture capture;
+            QVERIFY(capture.active());
+            {
+                SdlSoundPlayer player;
+                QVERIFY(player.audioOpen());
+                std::fprintf(stderr, "the game's own line\n");
+            }
+            printed = capture.text();
+        }
+
+        QVERIFY2(printed.contains("the game's own line\n"), printed.constData());
+        QVERIFY2(!printed.contains("ALSA lib"), printed.constData());
     }
 
     void unreadableImageIsSkipped() {
