@@ -140,6 +140,9 @@ void SdlSoundPlayer::begin() {
 void SdlSoundPlayer::openInBackground() {
     auto api = std::make_unique<MixerApi>();
     bool open = false;
+    SDL_AudioDeviceID device = 0;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
     if (api->load()) {
         // SDL would take SIGINT and SIGTERM for a quit event this game never
         // reads; the game ends on them itself, as Exit does.
@@ -152,13 +155,12 @@ void SdlSoundPlayer::openInBackground() {
             open = api->openDevice();
         }
         if (open) api->allocateChannels(kChannels);
+        // Asking after devices that are not open leaves an error message in
+        // SDL's keeping for this thread: asked before the clean-up below.
+        if (open && api->querySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels > 0)
+            device = api->mixerDevice();
         api->tlsCleanup();  // what SDL kept for this thread goes with it
     }
-    SDL_AudioDeviceID device = 0;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (open && api->querySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels > 0)
-        device = api->mixerDevice();
     std::lock_guard lock(mutex_);
     api_ = std::move(api);
     open_ = open;
