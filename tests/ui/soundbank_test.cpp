@@ -234,11 +234,15 @@ private slots:
             if (twice) {
                 // As when the game plays two sounds within one of the mixer's
                 // buffers, made certain by holding the mixer meanwhile: the
-                // first of the two must not be heard at all.
+                // first of the two must not be heard at all. (The player's
+                // lock is taken inside the device's here, the other way round
+                // from play's own order; nothing else plays meanwhile, and the
+                // opener is done.)
+                const SoundImage between = stereoWave(std::vector<std::int16_t>(4410, -level));
                 const SDL_AudioDeviceID device = playerDevice();
                 QVERIFY(device != 0);
                 SDL_LockAudioDevice(device);
-                player.play(stereoWave(std::vector<std::int16_t>(4410, -level)), false);
+                player.play(between, false);
                 player.play(next, false);
                 SDL_UnlockAudioDevice(device);
             } else {
