@@ -2,8 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <cstring>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <numbers>
+#include <optional>
+#include <vector>
 
 #include "platform/soundplayer.h"
 #include "shared/soundbank_qt.h"
@@ -20,6 +32,85 @@ bool mixerRan(int n) {
     const int target = mixes + n;
     return QTest::qWaitFor([&] { return mixes >= target; }, 10000);
 }
+
+// A RIFF WAVE image of 16-bit stereo at 44100 Hz, the mixer's own format, so
+// that what the recording holds can be compared sample for sample.
+SoundImage stereoWave(const std::vector<std::int16_t>& mono) {
+    SoundImage image;
+    auto put = [&image](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) image.push_back(std::uint8_t(value >> (8 * i)));
+    };
+    auto tag = [&image](const char* four) {
+        for (int i = 0; i < 4; ++i) image.push_back(std::uint8_t(four[i]));
+    };
+    const std::uint32_t dataBytes = std::uint32_t(mono.size() * 4);
+    tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE");
+    tag("fmt "), put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    tag("data"), put(dataBytes, 4);
+    for (std::int16_t sample : mono) put(std::uint16_t(sample), 2), put(std::uint16_t(sample), 2);
+    return image;
+}
+
+// The player's audio device: the one device open in this process.
+SDL_AudioDeviceID playerDevice() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+// What the process writes to its standard error while it lives, file
+// descriptor 2 itself, so that what libraries print is caught too.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        if (file_.open() && saved_ >= 0) active_ = ::dup2(file_.handle(), 2) >= 0;
+    }
+    ~StderrCapture() { release(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    bool active() const { return active_; }
+    QByteArray text() {
+        release();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void release() {
+        std::fflush(stderr);
+        if (active_) ::dup2(saved_, 2);
+        if (saved_ >= 0) ::close(saved_);
+        active_ = false;
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+    bool active_ = false;
+};
+
+// Sets (or with nullopt, unsets) an environment variable for as long as it
+// lives and puts back what was there.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::optional<QByteArray>& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
+        if (value) qputenv(name, *value);
+        else qunsetenv(name);
+    }
+    ~EnvScope() {
+        if (saved_) qputenv(name_, *saved_);
+        else qunsetenv(name_);
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
 }  // namespace
 
 class SoundBankTest : public QObject {
@@ -45,27 +136,33 @@ private slots:
         for (int id = 101; id <= 111; ++id)
             QVERIFY2(player.chunkFor(bank[Sound(id)]) != nullptr, qPrintable(QString::number(id)));
 
+        QCOMPARE(player.newestChannel(), -1);
         player.play(bank[Sound::Win], false);
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Win]));
-        QVERIFY(Mix_Playing(SdlSoundPlayer::kChannel));
+        const int first = player.newestChannel();
+        QVERIFY(first >= 0 && first < SdlSoundPlayer::kChannels);
+        QCOMPARE(Mix_GetChunk(first), player.chunkFor(bank[Sound::Win]));
+        QVERIFY(Mix_Playing(first));
 
         player.play(bank[Sound::Coins], false);  // cuts 104
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Coins]));
+        const int second = player.newestChannel();
+        QCOMPARE(Mix_GetChunk(second), player.chunkFor(bank[Sound::Coins]));
+        QVERIFY(Mix_Playing(second));
 
         const SoundImage empty;
         player.play(empty, false);  // skipped: 103 goes on
-        QCOMPARE(Mix_GetChunk(SdlSoundPlayer::kChannel), player.chunkFor(bank[Sound::Coins]));
+        QCOMPARE(player.newestChannel(), second);
+        QCOMPARE(Mix_GetChunk(second), player.chunkFor(bank[Sound::Coins]));
 
         player.stop();
-        QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
+        QCOMPARE(Mix_Playing(-1), 0);  // every channel, the fading ones too
 
         // 108 lasts 0.1 s: played once it is over within a few buffers, looped it goes on.
         player.play(bank[Sound::Mark], true);
         QVERIFY(mixerRan(20));
-        QVERIFY(Mix_Playing(SdlSoundPlayer::kChannel));
+        QVERIFY(Mix_Playing(player.newestChannel()));
         player.play(bank[Sound::Mark], false);
         QVERIFY(mixerRan(20));
-        QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
+        QVERIFY(!Mix_Playing(player.newestChannel()));
         Mix_SetPostMix(nullptr, nullptr);
     }
 
@@ -90,12 +187,160 @@ private slots:
         player.stop();
     }
 
+    // A sound cut by the next one must fall to nothing over a few milliseconds
+    // rather than stop dead: a dead stop is a step in the waveform, heard as a
+    // click across the whole band. SDL's disk driver records what the mixer
+    // hands the device, in real time, so the recording stays short.
+    void cutSoundFadesOutInTheRecording_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<bool>("twice");  // a third sound comes and goes between two buffers
+        QTest::newRow("held") << false << false;   // one long sound
+        QTest::newRow("looped") << true << false;  // a short loop: the fade crosses its seam
+        QTest::newRow("cut twice at once") << false << true;
+    }
+    void cutSoundFadesOutInTheRecording() {
+        QFETCH(bool, loop);
+        QFETCH(bool, twice);
+        // The sound that is cut holds one level, the worst case for a dead stop
+        // (it steps by all of it) and one where what is left of it shows plainly.
+        constexpr int level = 16000;
+        const SoundImage held = stereoWave(std::vector<std::int16_t>(loop ? 300 : 44100, level));
+        // The newcomer: 25 periods of 250 Hz, 0.1 s, falling from zero first
+        // (so the two add up below the level) and ending on zero.
+        std::vector<std::int16_t> dip(4410);
+        for (std::size_t k = 0; k < dip.size(); ++k)
+            dip[k] = std::int16_t(std::lround(-8000 * std::sin(2 * std::numbers::pi * 250 * double(k) / 44100)));
+        const SoundImage next = stereoWave(dip);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("cut.raw");
+        {
+            EnvScope driver("SDL_AUDIODRIVER", "disk");
+            EnvScope output("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+            SdlSoundPlayer player;
+            QVERIFY(player.audioOpen());
+            QCOMPARE(QByteArray(SDL_GetCurrentAudioDriver()), QByteArray("disk"));
+            int rate = 0, channels = 0;
+            Uint16 format = 0;
+            QVERIFY(Mix_QuerySpec(&rate, &format, &channels));
+            QCOMPARE(rate, 44100);
+            QCOMPARE(format, Uint16(AUDIO_S16SYS));
+            QCOMPARE(channels, 2);
+
+            Mix_SetPostMix(countMix, nullptr);
+            player.play(held, loop);
+            QVERIFY(mixerRan(4));  // the level is reached and held by now
+            if (twice) {
+                // As when the game plays two sounds within one of the mixer's
+                // buffers, made certain by holding the mixer meanwhile: the
+                // first of the two must not be heard at all. (The player's
+                // lock is taken inside the device's here, the other way round
+                // from play's own order; nothing else plays meanwhile, and the
+                // opener is done.)
+                const SoundImage between = stereoWave(std::vector<std::int16_t>(4410, -level));
+                const SDL_AudioDeviceID device = playerDevice();
+                QVERIFY(device != 0);
+                SDL_LockAudioDevice(device);
+                player.play(between, false);
+                player.play(next, false);
+                SDL_UnlockAudioDevice(device);
+            } else {
+                player.play(next, false);
+            }
+            QVERIFY(mixerRan(8));  // and the newcomer is over: 4410 frames are 5 buffers at most
+            Mix_SetPostMix(nullptr, nullptr);
+        }  // the player closes the device, and with it the recording
+
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        std::vector<std::int16_t> left(std::size_t(bytes.size()) / 4), right(left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            std::memcpy(&left[i], bytes.constData() + 4 * i, 2);
+            std::memcpy(&right[i], bytes.constData() + 4 * i + 2, 2);
+        }
+        QVERIFY(left == right);  // both sides carry the same mono sound
+
+        const auto atLevel = std::find(left.begin(), left.end(), level);
+        QVERIFY2(atLevel != left.end(), "the held sound is missing from the recording");
+        const auto cutAt = std::find_if(atLevel, left.end(), [](std::int16_t s) { return s != level; });
+        QVERIFY2(left.end() - cutAt >= std::ptrdiff_t(dip.size()), "the recording ends before the newcomer does");
+        const std::size_t cut = std::size_t(cutAt - left.begin());
+
+        // No step from the last frame at the level to the end of the newcomer.
+        // The signals themselves move by at most about 290 a frame; a dead stop
+        // moves by the whole level.
+        int step = 0;
+        std::size_t stepAt = cut;
+        for (std::size_t n = cut; n < cut + dip.size(); ++n) {
+            const int d = std::abs(left[n] - left[n - 1]);
+            if (d > step) step = d, stepAt = n;
+        }
+        QVERIFY2(step < 1000, qPrintable(QString("a step of %1 at frame %2, %3 after the cut")
+                                             .arg(step).arg(stepAt).arg(stepAt - cut)));
+
+        // The newcomer sounds whole from the cut's first frame on, and what is
+        // left of the cut sound over it falls steadily to nothing within 10 ms.
+        int before = level;
+        for (std::size_t k = 0; k < dip.size(); ++k) {
+            const int rest = left[cut + k] - dip[k];
+            QVERIFY2(rest >= 0 && rest <= before,
+                     qPrintable(QString("frame %1 after the cut holds %2 of the cut sound, after %3")
+                                    .arg(k).arg(rest).arg(before)));
+            if (k >= 441) QVERIFY2(rest == 0, qPrintable(QString("still %1 of the cut sound %2 frames on").arg(rest).arg(k)));
+            before = rest;
+        }
+        // And after the newcomer, silence: the loop too is gone.
+        QVERIFY(std::all_of(left.begin() + std::ptrdiff_t(cut + dip.size()), left.end(),
+                            [](std::int16_t s) { return s == 0; }));
+    }
+
+    // Without a sound card ALSA's library prints its failures ("ALSA lib
+    // confmisc.c ... cannot find card '0'") while SDL tries it, though the
+    // game carries on silent as it should. The player quiets ALSA's library
+    // and nothing else: what the game prints meanwhile still comes through.
+    // (Nothing is played: where there is a device, this opens it for real.)
+    void alsaFailuresStayQuiet_data() {
+        QTest::addColumn<QByteArray>("driver");  // empty: SDL picks as it does in the game
+        QTest::addColumn<QByteArray>("device");
+        QTest::newRow("SDL's own choice") << QByteArray() << QByteArray();
+        QTest::newRow("ALSA, a device that is not there") << QByteArray("alsa") << QByteArray("vostrel-no-such-pcm");
+    }
+    void alsaFailuresStayQuiet() {
+        QFETCH(QByteArray, driver);
+        QFETCH(QByteArray, device);
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) QSKIP("no ALSA library here");
+        dlclose(alsa);
+
+        auto unlessEmpty = [](const QByteArray& v) { return v.isEmpty() ? std::nullopt : std::optional(v); };
+        const EnvScope sdlDriver("SDL_AUDIODRIVER", unlessEmpty(driver));
+        const EnvScope alsaDevice("AUDIODEV", unlessEmpty(device));  // what SDL's ALSA driver opens
+
+        QByteArray printed;
+        {
+            StderrCapture capture;
+            QVERIFY(capture.active());
+            {
+                SdlSoundPlayer player;
+                QVERIFY(player.audioOpen());
+                std::fprintf(stderr, "the game's own line\n");
+            }
+            printed = capture.text();
+        }
+
+        QVERIFY2(printed.contains("the game's own line\n"), printed.constData());
+        QVERIFY2(!printed.contains("ALSA lib"), printed.constData());
+    }
+
     void unreadableImageIsSkipped() {
         SdlSoundPlayer player;
         const SoundImage garbage{'R', 'I', 'F', 'F', 1, 2, 3};
         QCOMPARE(player.chunkFor(garbage), nullptr);
         player.play(garbage, false);
-        QVERIFY(!Mix_Playing(SdlSoundPlayer::kChannel));
+        QCOMPARE(Mix_Playing(-1), 0);
+        QCOMPARE(player.newestChannel(), -1);
     }
 };
 
