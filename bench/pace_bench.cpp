@@ -32,9 +32,11 @@ public:
         if (f == Frame::Now || sinceFrame_ >= kFrameMicros) frame();
         advance(microseconds);
     }
-    void hold(int microseconds) override {
+    bool hold(int microseconds, Frame f) override {
         advance(microseconds);
-        frame();  // the caller paints every held step itself
+        const bool paint = f == Frame::Now || sinceFrame_ >= kFrameMicros;
+        if (paint) frame();  // the caller paints it itself
+        return paint;
     }
 
     long long micros = 0;

@@ -28,7 +28,7 @@ public:
     void yield() override { tick(); }
     void pause(int) override {}
     void step(int, Frame) override { tick(); }
-    void hold(int) override {}
+    bool hold(int, Frame frame) override { return frame == Frame::Now; }
     std::function<void()> onYield;
     long long yields = 0;
 

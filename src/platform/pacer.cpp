@@ -8,7 +8,11 @@ namespace vostrel {
 
 void EventLoopPacer::yield() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = Clock::now();
+    lastFrame_ = Clock::now();
+}
+
+bool EventLoopPacer::frameDue() const {
+    return Clock::now() - lastFrame_ >= std::chrono::microseconds(kFrameMicros);
 }
 
 void EventLoopPacer::pause(int ms) {
@@ -16,11 +20,16 @@ void EventLoopPacer::pause(int ms) {
 }
 
 void EventLoopPacer::step(int microseconds, Frame frame) {
-    if (frame == Frame::Now || Clock::now() - lastEvents_ >= std::chrono::microseconds(kFrameMicros)) yield();
+    if (frame == Frame::Now || frameDue()) yield();
     waitStep(microseconds);
 }
 
-void EventLoopPacer::hold(int microseconds) { waitStep(microseconds); }
+bool EventLoopPacer::hold(int microseconds, Frame frame) {
+    waitStep(microseconds);
+    if (frame != Frame::Now && !frameDue()) return false;
+    lastFrame_ = Clock::now();  // the caller paints now
+    return true;
+}
 
 EventLoopPacer::Clock::time_point EventLoopPacer::nextStepDue(Clock::time_point due, Clock::time_point now,
                                                              std::chrono::microseconds step) {

@@ -21,11 +21,12 @@ public:
     void yield() override;
     void pause(int ms) override;
     void step(int microseconds, Frame frame) override;
-    void hold(int microseconds) override;
+    bool hold(int microseconds, Frame frame) override;
 
 private:
     void waitStep(int microseconds);
-    Clock::time_point lastEvents_{};
+    bool frameDue() const;
+    Clock::time_point lastFrame_{};  // the event loop's or a held step's paint
     Clock::time_point stepDue_{};
 };
 

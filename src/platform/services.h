@@ -67,9 +67,11 @@ public:
     // One step of a falling ball that takes input: makes the step last about
     // `microseconds` and hands control to the event loop when a frame is due.
     virtual void step(int microseconds, Frame frame) = 0;
-    // One step of a fall that takes no input: the caller paints it itself; the
-    // step lasts about `microseconds` and the event loop does not run.
-    virtual void hold(int microseconds) = 0;
+    // One step of a fall that takes no input: the step lasts about
+    // `microseconds` and the event loop does not run, so the caller paints the
+    // ball itself, after the step, when this answers true: at `Now` and about
+    // once a frame. A paint per step would cost more than a short step lasts.
+    virtual bool hold(int microseconds, Frame frame) = 0;
 };
 
 enum class MessageIcon { None, Critical, Information };

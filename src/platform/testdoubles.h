@@ -86,7 +86,8 @@ public:
     struct Call {
         Kind kind;
         int amount;  // ms of a pause, microseconds of a step or a hold
-        Frame frame = Frame::WhenDue;  // of a step
+        Frame frame = Frame::WhenDue;  // of a step or a hold
+        bool paint = false;            // what a hold answered
     };
     void yield() override {
         calls.push_back({Kind::Yield, 0});
@@ -103,9 +104,15 @@ public:
         ++yields;
         if (onYield) onYield();
     }
-    void hold(int microseconds) override {
-        calls.push_back({Kind::Hold, microseconds});
+    // A held step asks for a paint at `Now` and once the steps held since the
+    // last paint add up to a frame: the real pacer's rule, on the time asked for.
+    bool hold(int microseconds, Frame frame) override {
+        heldSincePaint_ += microseconds;
+        const bool paint = frame == Frame::Now || heldSincePaint_ >= kFrameMicros;
+        if (paint) heldSincePaint_ = 0;
+        calls.push_back({Kind::Hold, microseconds, frame, paint});
         if (onHold) onHold();
+        return paint;
     }
     int count(Kind k) const {
         int n = 0;
@@ -117,6 +124,9 @@ public:
     long long pausedMs = 0;
     std::function<void()> onYield;  // lets a test act "while the handler yields"
     std::function<void()> onHold;   // sees each held step, which runs no events
+
+private:
+    long long heldSincePaint_ = 0;
 };
 
 class RecordingMessageBox final : public MessageBox {

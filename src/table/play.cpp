@@ -138,14 +138,17 @@ void vostrel::numberedFall(int f, PictureBox* b, int n, int stepTwips, int stepM
 }
 
 void vostrel::wildFall(int f, PictureBox* b, int stepTwips, int stepMicros) {
-    fallHeights(fluteTop[f], stepTwips, [&](int y, Pacer::Frame) {
-        svc_.pacer.hold(stepMicros);
+    QRect painted;  // where the screen last showed the ball
+    fallHeights(fluteTop[f], stepTwips, [&](int y, Pacer::Frame frame) {
+        const bool paint = svc_.pacer.hold(stepMicros, frame);
         if (!b) return;
-        const QRect before = b->isVisible() ? b->geometry() : QRect();
         b->show();
         b->moveTwips(fluteLeft[f], y);
-        // No event runs during this fall, so the ball is painted here and now.
-        ballplay->repaint(before.united(b->geometry()));
+        if (!paint) return;
+        // No event runs during this fall, so the ball is painted here, once a
+        // frame: where it was last shown and where it is now.
+        ballplay->repaint(painted.united(b->geometry()));
+        painted = b->geometry();
     });
 }
 

@@ -119,7 +119,10 @@ private slots:
         QVERIFY(previousEmptyFlute <= 1'500'000);
     }
 
-    void wildBallsArePaintedAtEveryStepWithoutEvents_data() {
+    // A WILD ball falls without events, so the window paints it itself: at its
+    // first and last step and whenever the pacer says a frame is due, never
+    // more often (a paint per step made the fall several times slower than asked).
+    void wildBallsArePaintedOnceAFrameWithoutEvents_data() {
         QTest::addColumn<bool>("extra");  // among the extra balls, else in the main draw
         QTest::addColumn<int>("speed");
         for (bool extra : {false, true})
@@ -127,7 +130,7 @@ private slots:
                 QTest::newRow(qPrintable(QString("%1 at speed %2").arg(extra ? "extra" : "main").arg(speed)))
                     << extra << speed;
     }
-    void wildBallsArePaintedAtEveryStepWithoutEvents() {
+    void wildBallsArePaintedOnceAFrameWithoutEvents() {
         QFETCH(bool, extra);
         QFETCH(int, speed);
         Table t;
@@ -144,18 +147,15 @@ private slots:
         }
         PaintCounter counter(*t.w);
         PictureBox* wild = nullptr;
-        int paintsAtHold = 0, holds = 0, unpaintedHolds = 0, yieldsAtFirstHold = 0, holdsAfterEvents = 0;
+        int yieldsAtFirstHold = 0, holdsAfterEvents = 0;
+        QList<int> paintsAtHold;  // the WILD's paints so far, at each held step
         t.pacer.onHold = [&] {
-            PictureBox* b = t.w->dropball[t.w->engine.nextDropBall];
             if (!wild) {
-                wild = b;
+                wild = t.w->dropball[t.w->engine.nextDropBall];
                 yieldsAtFirstHold = t.pacer.yields;
-            } else if (counter.paints[wild] == paintsAtHold) {
-                ++unpaintedHolds;  // the step before this one was never painted
             }
             if (t.pacer.yields != yieldsAtFirstHold) ++holdsAfterEvents;
-            paintsAtHold = counter.paints[wild];
-            ++holds;
+            paintsAtHold << counter.paints[wild];
         };
         int wildStackedAtYield = -1;
         t.pacer.onYield = [&] {
@@ -168,9 +168,23 @@ private slots:
 
         QVERIFY(wild);
         QCOMPARE(wild->pictureIndex(), 3);
-        QCOMPARE(unpaintedHolds, 0);
-        QVERIFY(counter.paints[wild] > paintsAtHold);  // the last step was painted too
-        QVERIFY(holds >= 2);
+        QList<RecordingPacer::Call> holds;
+        for (const auto& c : t.pacer.calls)
+            if (c.kind == Kind::Hold) holds << c;
+        QVERIFY(holds.size() >= 2);
+        QCOMPARE(holds.size(), paintsAtHold.size());
+        QCOMPARE(holds.front().frame, Pacer::Frame::Now);
+        QCOMPARE(holds.back().frame, Pacer::Frame::Now);
+        paintsAtHold << counter.paints[wild];  // and after the last
+        int painted = 0;
+        for (int i = 0; i < holds.size(); ++i) {
+            // Painted between this held step and the next exactly when the pacer asked.
+            QCOMPARE(paintsAtHold[i + 1] > paintsAtHold[i], holds[i].paint);
+            painted += holds[i].paint;
+        }
+        long long heldMicros = 0;
+        for (const auto& c : holds) heldMicros += c.amount;
+        QVERIFY(painted <= heldMicros / Pacer::kFrameMicros + 2);
         // No event ran until the WILD had landed.
         QCOMPARE(holdsAfterEvents, 0);
         QCOMPARE(wildStackedAtYield, 1);
