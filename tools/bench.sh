@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them: start-up time and memory
-# against a bare Qt window, the play engine's bare plays, and the pace of a
-# play at every reel speed.
+# against a bare Qt window, the play engine's bare plays, the pace of a play
+# at every reel speed, and the WILD ball's fall by the wall clock (on a
+# virtual X server when xvfb-run is there, offscreen otherwise).
 #   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, default 21
 # Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
 set -euo pipefail
@@ -10,12 +11,15 @@ cd "$(dirname "$0")/.."
 pairs=${1:-21}
 build=${VOSTREL_BENCH_BUILD:-build-bench}
 
+echo "== building the benchmarks in $build (Release; a first build takes a minute or two)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVOSTREL_BUILD_TOOLS=OFF -DVOSTREL_BUILD_BENCH=ON >/dev/null
+# The whole log goes to a file; each target is named as it is done.
 if ! cmake --build "$build" -j"$(nproc)" --target startup_runner startup_game startup_bare engine_bench pace_bench \
-     >"$build/build.log" 2>&1; then
+     wildfall_bench 2>&1 | tee "$build/build.log" | sed -un 's/^\[ *\([0-9]*%\)\] Built target \(.*\)/  \1 \2/p'; then
   tail -n 40 "$build/build.log"
   exit 1
 fi
+echo
 
 echo "== start-up: game against a bare Qt window, $pairs pairs"
 startup=$("$build/bench/startup_runner" "$build/bench/startup_game" "$build/bench/startup_bare" "$pairs")
@@ -38,7 +42,16 @@ echo "== pace of a play at every reel speed"
 pace=$("$build/bench/pace_bench")
 echo "$pace"
 echo
+echo "== the WILD ball's fall, which runs no events, by the wall clock"
+if command -v xvfb-run >/dev/null; then
+  wild=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/wildfall_bench")
+else
+  wild=$(QT_QPA_PLATFORM=offscreen "$build/bench/wildfall_bench")
+fi
+echo "$wild"
+echo
 echo "== summary"
 echo "$startup" | grep -E "ratio"
 echo "$engine" | grep -E "goal"
 echo "$pace" | grep -E "goal"
+echo "$wild" | grep -E "goal"
