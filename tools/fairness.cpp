@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fairness.h"
+#include "usage.h"
 
 using namespace vostrel;
 using namespace vostrel::fairness;
@@ -32,6 +33,11 @@ const char* verdict(double p) { return p > kSignificance ? "pass" : "FAIL"; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    vostrel::tools::answerOptions(argc, argv,
+                                  "[FLUTES_PER_SPOT_COUNT] [SEED] [THREADS]\n"
+                                  "Chi-square checks of the draw and the return to player for 3 to 10 spots.\n"
+                                  "FLUTES defaults to 10000000 for each spot count, SEED to a fixed one, THREADS\n"
+                                  "to every core.\n");
     const std::int64_t flutes = argc > 1 ? std::max<std::int64_t>(10, std::atoll(argv[1])) : 10'000'000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 0) : 0x6b656e6f2d38;
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());

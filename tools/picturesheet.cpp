@@ -1,6 +1,7 @@
 // Draws every picture of the table onto one PNG so the artwork can be looked
 // over at a glance: vostrel_picturesheet sheet.png
 #include "table/pictures.h"
+#include "usage.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -17,8 +18,10 @@
 namespace pics = vostrel::pictures;
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s sheet.png\n", argc > 0 ? argv[0] : "vostrel_picturesheet");
+    constexpr const char* kUsage = "SHEET.png\nDraws every picture of the table onto one PNG.\n";
+    vostrel::tools::answerOptions(argc, argv, kUsage);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s %s", argc > 0 ? argv[0] : "vostrel_picturesheet", kUsage);
         return 2;
     }
     QGuiApplication app(argc, argv);

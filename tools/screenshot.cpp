@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/testdoubles.h"
 #include "table/vostrel.h"
+#include "usage.h"
 
 namespace {
 constexpr std::uint64_t kSeed = 20261213;
@@ -22,8 +23,14 @@ constexpr int kShotStep = 1450;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.png [midplay]\n", argv[0]);
+    constexpr const char* kUsage =
+        "OUT.png [midplay]\n"
+        "Writes a picture of the table as it opens, or with midplay in the middle of a seeded play.\n"
+        "Run it offscreen: QT_QPA_PLATFORM=offscreen.\n";
+    vostrel::tools::answerOptions(argc, argv, kUsage);
+    const bool midplay = argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("midplay");
+    if (argc < 2 || argc > 3 || (argc == 3 && !midplay)) {
+        std::fprintf(stderr, "usage: %s %s", argv[0], kUsage);
         return 2;
     }
     QApplication app(argc, argv);
@@ -44,7 +51,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     QPixmap shot;
-    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("midplay")) {
+    if (midplay) {
         table.AUTOSELECT_Click();
         table.btnBET_Click(2);
         int steps = 0;
