@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     vostrel::tools::answerOptions(argc, argv,
                                   "[ACTIONS] [SEED]\n"
                                   "A seeded random player on the real table, offscreen, checking after every action\n"
-                                  "that no coin is lost. ACTIONS defaults to 1000000 (about 15 minutes), SEED to\n"
+                                  "that no coin is lost. ACTIONS defaults to 1000000 (10 to 15 minutes), SEED to\n"
                                   "20261213.\n");
     // The offscreen platform's remarks on window hints would drown the summary.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
