@@ -14,7 +14,7 @@
 #include "scratchdirs.h"
 #include "platform/controls.h"
 #include "platform/random.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "table/vostrel.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/pacer.h"
 #include "platform/random.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "scratchdirs.h"
 #include "table/vostrel.h"
 

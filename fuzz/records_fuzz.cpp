@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "players/records.h"
 
 namespace {

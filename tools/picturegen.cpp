@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/fonts.h"
-#include "table/artwork.h"
+#include "artwork/fonts.h"
+#include "artwork/artwork.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

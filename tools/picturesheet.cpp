@@ -1,6 +1,6 @@
 // Draws every picture of the table onto one PNG so the artwork can be looked
 // over at a glance: vostrel_picturesheet sheet.png
-#include "table/pictures.h"
+#include "artwork/pictures.h"
 #include "usage.h"
 
 #include <QFont>

@@ -14,7 +14,7 @@
 
 #include "platform/controls3d.h"
 #include "platform/random.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"

@@ -11,7 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/random.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "table/vostrel.h"
 #include "usage.h"
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/fonts.h"
+#include "artwork/fonts.h"
 
 class QLabel;
 class QPainter;

@@ -11,8 +11,8 @@
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "players/records.h"
-#include "players/tablelink.h"
-#include "table/artwork.h"
+#include "shared/tablelink.h"
+#include "artwork/artwork.h"
 
 namespace vostrel {
 

@@ -14,9 +14,9 @@
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
-#include "players/tablelink.h"
+#include "shared/tablelink.h"
 #include "sidewindows/url.h"
-#include "table/artwork.h"
+#include "artwork/artwork.h"
 
 namespace vostrel {
 

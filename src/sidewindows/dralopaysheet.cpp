@@ -9,7 +9,7 @@
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
-#include "table/artwork.h"
+#include "artwork/artwork.h"
 
 namespace vostrel {
 

@@ -12,8 +12,8 @@
 #include "platform/desktopwindow.h"
 #include "players/records.h"
 #include "shared/soundbank_qt.h"
-#include "table/artwork.h"
-#include "table/pictures.h"
+#include "artwork/artwork.h"
+#include "artwork/pictures.h"
 
 namespace vostrel {
 

@@ -8,7 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/services.h"
-#include "players/tablelink.h"
+#include "shared/tablelink.h"
 #include "shared/modstate.h"
 #include "table/playengine.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "table/predraw.h"
 
 using namespace vostrel;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "players/records.h"
 
 using namespace vostrel;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "platform/fonts.h"
-#include "table/artwork.h"
+#include "artwork/fonts.h"
+#include "artwork/artwork.h"
 
 using namespace vostrel;
 

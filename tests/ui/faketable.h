@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "players/tablelink.h"
+#include "shared/tablelink.h"
 
 namespace vostrel {
 

@@ -4,7 +4,7 @@
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
-#include "table/artwork.h"
+#include "artwork/artwork.h"
 #include "tablefixture.h"
 
 using namespace vostrel;

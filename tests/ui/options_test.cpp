@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "players/frmvostreloptions.h"
 #include "players/records.h"
 #include "faketable.h"

@@ -1,6 +1,6 @@
 // The pictures are laid under sprites at fixed offsets, so their sizes and the
 // places where balls land must hold to the pixel.
-#include "table/pictures.h"
+#include "artwork/pictures.h"
 
 #include <QFont>
 #include <QImage>

@@ -21,7 +21,7 @@
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "players/records.h"
 
 using namespace vostrel;

@@ -7,7 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls3d.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "sidewindows/paysheetpicture.h"

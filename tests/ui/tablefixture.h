@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 #include "table/vostrel.h"
 
 namespace vostrel::test {

@@ -1,8 +1,8 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "table/artwork.h"
-#include "table/pictures.h"
+#include "artwork/artwork.h"
+#include "artwork/pictures.h"
 
 namespace vostrel::artwork {
 

@@ -1,4 +1,4 @@
-#include "table/pictures.h"
+#include "artwork/pictures.h"
 
 #include <QFont>
 #include <QImage>

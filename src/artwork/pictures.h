@@ -1,7 +1,7 @@
 #pragma once
 // Every picture of the game, drawn by our own code at the pixel size the
 // windows show it at. tools/picturegen renders them at build time into the
-// pack the program embeds (table/artwork.h); only the flute boards are drawn
+// pack the program embeds (artwork/artwork.h); only the flute boards are drawn
 // while the game runs, each when the first PLAY needs it. Every call draws
 // afresh.
 #include <QPixmap>

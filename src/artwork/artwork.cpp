@@ -1,6 +1,6 @@
 #include <QResource>
 
-#include "table/artwork.h"
+#include "artwork/artwork.h"
 
 namespace vostrel::artwork {
 

@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "artwork/fonts.h"
 
 #include <cmath>
 
