@@ -1,6 +1,9 @@
 // The fairness checks on many flutes, and the return to player per spot count.
 //   fairness [FLUTES_PER_SPOT_COUNT] [SEED] [THREADS]
 // Default: 10 000 000 flutes for each of 3..10 spots, a fixed seed, every core.
+// The exact return to player is worked out from combinatorics alone; the
+// engine's own figure, from settling every case through it, must come out the
+// same, or the tool fails.
 // The flutes are cut into fixed blocks, each with its own seed derived from
 // SEED, so the figures are the same whatever the number of threads.
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "exactreturn.h"
 #include "fairness.h"
 #include "usage.h"
 
@@ -35,7 +39,8 @@ const char* verdict(double p) { return p > kSignificance ? "pass" : "FAIL"; }
 int main(int argc, char** argv) {
     vostrel::tools::answerOptions(argc, argv,
                                   "[FLUTES_PER_SPOT_COUNT] [SEED] [THREADS]\n"
-                                  "Chi-square checks of the draw and the return to player for 3 to 10 spots.\n"
+                                  "Chi-square checks of the draw and the return to player for 3 to 10 spots,\n"
+                                  "against the exact return worked out from combinatorics alone.\n"
                                   "FLUTES defaults to 10000000 for each spot count, SEED to a fixed one, THREADS\n"
                                   "to every core.\n");
     const std::int64_t flutes = argc > 1 ? std::max<std::int64_t>(10, std::atoll(argv[1])) : 10'000'000;
@@ -96,12 +101,22 @@ int main(int argc, char** argv) {
 
     std::printf("\nreturn to player at a bet of 1, WILD ball and extra balls included\n");
     std::printf("  spots      flutes     RTP %%   (exact)    +-     hit %%  extra-ball phase %%  by extra hits %%\n");
+    struct Differs {
+        int spots;
+        Expected engine;
+        exact::Figures combinatorial;
+    };
+    std::vector<Differs> engineDiffers;  // told after the table, which stays as it is
     for (int s = kMinSpots; s <= kMaxSpots; ++s) {
         const Money& m = all.money[static_cast<std::size_t>(s)];
         const double n = double(m.flutes);
         const double mean = double(m.won) / n;
         const double sd = std::sqrt(std::max(0.0, double(m.wonSquared) / n - mean * mean));
-        const Expected x = expectedFigures(s);
+        const exact::Figures x = exact::figures(s);
+        const Expected e = expectedFigures(s);
+        if (!exact::agree(e.rtp, x.rtp) || !exact::agree(e.hitRate, x.hitRate) ||
+            !exact::agree(e.extraPhase, x.extraPhase) || !exact::agree(e.byExtraHits, x.byExtraHits))
+            engineDiffers.push_back({s, e, x});
         std::printf("  %5d  %10" PRId64 "  %7.2f  (%7.2f)  %5.2f  %7.2f  %17.1f  %15.1f\n", s, m.flutes,
                     100 * mean, 100 * x.rtp, 100 * sd / std::sqrt(n), 100 * double(m.paying) / n,
                     100 * double(m.wonInExtraPhase) / double(m.won), 100 * double(m.wonByExtraHits) / double(m.won));
@@ -109,5 +124,15 @@ int main(int argc, char** argv) {
     std::printf("  exact: from the distributions; +-: one standard error of the measured RTP.\n"
                 "  extra-ball phase: share of the prizes settled after the extra balls;\n"
                 "  by extra hits: share that the extra balls' own hits (and WILD) added.\n");
-    return fair ? 0 : 1;
+    // The engine settling every case must give what the rules give; a
+    // difference beyond rounding is a slip in the engine's prizes or in the
+    // rules typed out for the exact figure, and either is a failure.
+    for (const Differs& d : engineDiffers)
+        std::printf("FAIL  %d spots: the engine settling every case differs from combinatorics (engine / "
+                    "combinatorics): RTP %.6f / %.6f %%, hit %.6f / %.6f %%, paid after the extra balls "
+                    "%.6f / %.6f %% of the stake, by extra hits %.6f / %.6f %% of the stake\n",
+                    d.spots, 100 * d.engine.rtp, 100 * d.combinatorial.rtp, 100 * d.engine.hitRate,
+                    100 * d.combinatorial.hitRate, 100 * d.engine.extraPhase, 100 * d.combinatorial.extraPhase,
+                    100 * d.engine.byExtraHits, 100 * d.combinatorial.byExtraHits);
+    return fair && engineDiffers.empty() ? 0 : 1;
 }
