@@ -1,54 +1,65 @@
 #include <QtEndian>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "artwork/artwork.h"
 #include "artwork/pictures.h"
 
 namespace vostrel::artwork {
 
+namespace {
+
+struct Picture {
+    QString name;
+    std::function<QPixmap()> draw;
+};
+
+// Every picture the build renders, by name: the one list to extend.
+const std::vector<Picture>& everyPicture() {
+    using namespace pictures;
+    static const std::vector<Picture> all = [] {
+        std::vector<Picture> v;
+        auto add = [&v](const QString& name, std::function<QPixmap()> draw) { v.push_back({name, std::move(draw)}); };
+        for (int i = 1; i <= 7; ++i) add(QStringLiteral("ball%1").arg(i), [i] { return ball(i); });
+        add(QStringLiteral("numberboard"), numberBoard);
+        add(QStringLiteral("tube"), tube);
+        add(QStringLiteral("luckyballs"), luckyBallsBanner);
+        add(QStringLiteral("selectspots"), selectSpotsBanner);
+        add(QStringLiteral("goodluck"), goodLuckBanner);
+        add(QStringLiteral("credit"), creditLabel);
+        add(QStringLiteral("bet"), betLabel);
+        add(QStringLiteral("win"), winLabel);
+        for (int b : {1, 2, 5, 10}) add(QStringLiteral("bet%1").arg(b), [b] { return betButton(b); });
+        for (int p : {1, 3, 5, 10}) add(QStringLiteral("play%1").arg(p), [p] { return playButton(p); });
+        add(QStringLiteral("coins"), coinsButton);
+        add(QStringLiteral("erase"), eraseButton);
+        add(QStringLiteral("autoselect"), autoSelectButton);
+        add(QStringLiteral("extraballs"), extraBallsButton);
+        add(QStringLiteral("extraframe"), extraBallsFrame);
+        add(QStringLiteral("misswhite"), [] { return missMarker(0xFFFFFF, 0x800080); });
+        add(QStringLiteral("missblack"), [] { return missMarker(0xFFFFFF, 0x400040); });
+        add(QStringLiteral("missyellow"), [] { return missMarker(0xFFFF00, 0x800080); });
+        add(QStringLiteral("banknote"), banknote);
+        add(QStringLiteral("fastmoney"), fastMoneyButton);
+        for (int s : {16, 30, 32, 48}) add(QStringLiteral("icon%1").arg(s), [s] { return iconPicture(s); });
+        return v;
+    }();
+    return all;
+}
+
+}  // namespace
+
 QStringList names() {
     QStringList n;
-    for (int i = 1; i <= 7; ++i) n << QStringLiteral("ball%1").arg(i);
-    n << QStringLiteral("numberboard") << QStringLiteral("tube") << QStringLiteral("luckyballs")
-      << QStringLiteral("selectspots") << QStringLiteral("goodluck") << QStringLiteral("credit")
-      << QStringLiteral("bet") << QStringLiteral("win");
-    for (int b : {1, 2, 5, 10}) n << QStringLiteral("bet%1").arg(b);
-    for (int p : {1, 3, 5, 10}) n << QStringLiteral("play%1").arg(p);
-    n << QStringLiteral("coins") << QStringLiteral("erase") << QStringLiteral("autoselect")
-      << QStringLiteral("extraballs") << QStringLiteral("extraframe") << QStringLiteral("misswhite")
-      << QStringLiteral("missblack") << QStringLiteral("missyellow") << QStringLiteral("banknote")
-      << QStringLiteral("fastmoney");
-    for (int s : {16, 30, 32, 48}) n << QStringLiteral("icon%1").arg(s);
+    for (const Picture& p : everyPicture()) n << p.name;
     return n;
 }
 
 QImage draw(const QString& name) {
-    using namespace pictures;
-    QPixmap p;
-    auto numberAfter = [&](const char* prefix) { return name.mid(int(qstrlen(prefix))).toInt(); };
-    if (name.startsWith(QLatin1String("ball"))) p = ball(numberAfter("ball"));
-    else if (name == QLatin1String("numberboard")) p = numberBoard();
-    else if (name == QLatin1String("tube")) p = tube();
-    else if (name == QLatin1String("luckyballs")) p = luckyBallsBanner();
-    else if (name == QLatin1String("selectspots")) p = selectSpotsBanner();
-    else if (name == QLatin1String("goodluck")) p = goodLuckBanner();
-    else if (name == QLatin1String("credit")) p = creditLabel();
-    else if (name == QLatin1String("bet")) p = betLabel();
-    else if (name == QLatin1String("win")) p = winLabel();
-    else if (name.startsWith(QLatin1String("bet"))) p = betButton(numberAfter("bet"));
-    else if (name.startsWith(QLatin1String("play"))) p = playButton(numberAfter("play"));
-    else if (name == QLatin1String("coins")) p = coinsButton();
-    else if (name == QLatin1String("erase")) p = eraseButton();
-    else if (name == QLatin1String("autoselect")) p = autoSelectButton();
-    else if (name == QLatin1String("extraballs")) p = extraBallsButton();
-    else if (name == QLatin1String("extraframe")) p = extraBallsFrame();
-    else if (name == QLatin1String("misswhite")) p = missMarker(0xFFFFFF, 0x800080);
-    else if (name == QLatin1String("missblack")) p = missMarker(0xFFFFFF, 0x400040);
-    else if (name == QLatin1String("missyellow")) p = missMarker(0xFFFF00, 0x800080);
-    else if (name == QLatin1String("banknote")) p = banknote();
-    else if (name == QLatin1String("fastmoney")) p = fastMoneyButton();
-    else if (name.startsWith(QLatin1String("icon"))) p = iconPicture(numberAfter("icon"));
-    return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const Picture& p : everyPicture())
+        if (p.name == name) return p.draw().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return QImage();
 }
 
 namespace {
