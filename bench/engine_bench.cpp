@@ -35,23 +35,20 @@ private:
 // Ten flutes with six spots at a bet of 10, played to the end.
 void playOn(benchmark::State& state, RandomSource& random) {
     constexpr int kSpots = 6;
-    constexpr std::int16_t kPicked[kSpots] = {3, 17, 29, 42, 58, 77};
+    constexpr int kPicked[kSpots] = {3, 17, 29, 42, 58, 77};
     constexpr std::int32_t kBank = 1'000'000'000;
     PlayEngine engine;
-    engine.spots = kSpots;
-    for (int i = 0; i < kSpots; ++i) engine.spotNumbers[i + 1] = kPicked[i];
+    for (int n : kPicked) engine.markOrUnmark(n, kBank);
     engine.setBet(10);
-    engine.takeLineFromSpots();
     MODvostrel mod;
     PlayView bare;
     std::int64_t paid = 0;
     for (auto _ : state) {
         mod.record.bank = kBank;  // never runs dry
-        engine.begin(mod);
         engine.accept(kFlutes, mod);
         engine.draw(random);
         engine.runMainDraw(bare);
-        if (engine.settleMainDraw(mod)) engine.runExtraPhase(bare, mod);
+        if (engine.settleMainDraw(mod) == PlayEngine::MainDrawEnd::ExtraBallsOffered) engine.runExtraPhase(bare, mod);
         paid += mod.playWinnings;
     }
     state.SetItemsProcessed(state.iterations() * kFlutes);

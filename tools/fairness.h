@@ -1,7 +1,8 @@
 #pragma once
-// Plays flutes through the game's own play engine and tallies what
+// Plays whole plays through the game's own play engine and tallies what
 // chance should make uniform: the numbers drawn, the WILD ball's rate, the hits
-// of a marked set. The fairness test and the `fairness` command share it.
+// of a marked set, and what the flutes won. The fairness test and the
+// `fairness` command share it.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/services.h"
 #include "table/playengine.h"
+#include "testdoubles.h"
 
 namespace vostrel::fairness {
 
@@ -45,7 +47,7 @@ private:
     RandomSource& inner_;
 };
 
-// ---- one flute by the table's rules -------------------------------------------
+// ---- flutes by the table's rules -----------------------------------------------
 
 struct FluteResult {
     std::int32_t prize = 0;
@@ -53,46 +55,51 @@ struct FluteResult {
     std::int32_t byExtraHits = 0;  // what the extra balls' own hits added to the prize
 };
 
-// Settles flute `f` of a drawn play, extra balls included, as the table does.
-// Flutes are settled each on its own, so one at a time gives what the whole play gives.
-inline FluteResult playFlute(PlayEngine& e, int f, PlayView& bare) {
-    FluteResult r;
-    if (!e.settleFluteMainDraw(f)) {
-        r.prize = e.flutePrize[f];
-        return r;
+// The rest of a play already accepted and drawn, as the table plays it, with
+// what every flute came to. A flute offered extra balls was worth, when its
+// main draw ended, what its count then would have paid.
+inline std::array<FluteResult, kFlutes + 1> playDrawnPlay(PlayEngine& e, MODvostrel& mod) {
+    PlayView bare;
+    e.runMainDraw(bare);
+    const bool offer = e.settleMainDraw(mod) == PlayEngine::MainDrawEnd::ExtraBallsOffered;
+    std::array<std::int32_t, kFlutes + 1> atMainCount{};
+    for (int f = 1; f <= kFlutes; ++f)
+        if (e.fluteExtra(f)) atMainCount[f] = prizeFor(e.spots(), e.fluteHits(f), e.fluteWild(f), e.betPerFlute());
+    if (offer) e.runExtraPhase(bare, mod);
+    std::array<FluteResult, kFlutes + 1> results{};
+    for (int f = 1; f <= kFlutes; ++f) {
+        FluteResult& r = results[static_cast<std::size_t>(f)];
+        r.prize = e.fluteWon(f);
+        r.extraPhase = e.fluteExtra(f);
+        if (r.extraPhase) r.byExtraHits = r.prize - atMainCount[static_cast<std::size_t>(f)];
     }
-    const std::int32_t atMainCount = prizeFor(e.spots, e.fluteHits[f], e.fluteWild[f] == 1, e.betPerFlute);
-    e.runExtraBalls(f, bare);
-    e.settleFluteExtra(f);
-    r.prize = e.flutePrize[f];
-    r.extraPhase = true;
-    r.byExtraHits = r.prize - atMainCount;
-    return r;
+    return results;
 }
 
-// A flute at a bet of 1 whose 20 main balls hold `mainHits` spots, and the
-// WILD if `mainWild`, and whose three extra balls hold `extraHits` more spots,
-// and the WILD if `extraWild`: laid out as balls and played by the engine.
+// A PLAY 1 at a bet of 1 whose flute's 20 main balls hold `mainHits` spots,
+// and the WILD if `mainWild`, and whose three extra balls hold `extraHits`
+// more spots, and the WILD if `extraWild`: laid out as balls, fed to the
+// engine through its random source, and played.
 inline FluteResult settleFlute(int spots, int mainHits, bool mainWild, int extraHits, bool extraWild) {
     PlayEngine e;
-    e.spots = static_cast<std::int16_t>(spots);
-    for (int i = 1; i <= spots; ++i) e.spotNumbers[i] = static_cast<std::int16_t>(i);
-    e.betPerFlute = 1;
-    e.flutesPlayed = 1;
-    std::int16_t nextSpot = 1, nextMiss = 80;
-    auto layOut = [&](int first, int count, int hits, bool wild) {
-        int p = first;
-        for (int i = 0; i < hits; ++i) e.drawn[1][p++] = nextSpot++;
-        if (wild) e.drawn[1][p++] = kWildBall;
-        while (p < first + count) e.drawn[1][p++] = nextMiss--;
+    for (int n = 1; n <= spots; ++n) e.markOrUnmark(n, 1);
+    e.setBet(1);
+    std::vector<int> flute;
+    int nextSpot = 1, nextMiss = 80;
+    auto layOut = [&](std::size_t count, int hits, bool wild) {
+        const std::size_t end = flute.size() + count;
+        for (int i = 0; i < hits; ++i) flute.push_back(nextSpot++);
+        if (wild) flute.push_back(kWildBall);
+        while (flute.size() < end) flute.push_back(nextMiss--);
     };
-    layOut(1, kMainBalls, mainHits, mainWild);
-    layOut(kMainBalls + 1, kExtraBalls, extraHits, extraWild);
+    layOut(kMainBalls, mainHits, mainWild);
+    layOut(kExtraBalls, extraHits, extraWild);
+    ScriptedRandom scripted(scriptDraw({flute}, e.wildRejects()));
     MODvostrel mod;
-    PlayView bare;
-    e.begin(mod);
-    e.runMainDraw(bare);
-    return playFlute(e, 1, bare);
+    mod.record.bank = 1;
+    e.accept(1, mod);
+    e.draw(scripted);
+    return playDrawnPlay(e, mod)[1];
 }
 
 // ---- tallies ----------------------------------------------------------------------
@@ -137,25 +144,24 @@ struct Tally {
     }
 };
 
-// `plays` plays of ten flutes with `spots` marked numbers, each play preceded by
-// AUTO SELECT, as a player who always presses AUTO SELECT and PLAY 10 would.
-// The WILD counter starts at 0, as when the game starts.
+// `plays` plays of ten flutes with `spots` marked numbers at a bet of 1, each
+// play preceded by AUTO SELECT, as a player who always presses AUTO SELECT and
+// PLAY 10 would: whole plays, as the table plays them. The WILD counter starts
+// at 0, as when the game starts.
 inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally& t) {
     ReseedCounter source(random);
     PlayEngine e;
-    e.spots = static_cast<std::int16_t>(spots);
-    e.betPerFlute = 1;
-    e.flutesPlayed = kFlutes;
-    e.takeLineFromSpots();
+    for (int n = 1; n <= spots; ++n) e.markOrUnmark(n, 1);  // AUTO SELECT keeps the count
+    e.setBet(1);
     MODvostrel mod;
-    PlayView bare;
-    const auto& drawn = e.drawn;
     Money& money = t.money[static_cast<std::size_t>(spots)];
     for (std::int64_t p = 0; p < plays; ++p) {
-        drawSpots(spots, source, e.spotNumbers);
+        e.autoSelect(source);
         std::array<bool, kWildBall + 1> marked{};
-        for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(e.spotNumbers[i])] = true;
-        e.begin(mod);
+        for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(e.spotNumbers(i))] = true;
+        mod.record = PlayerRecord{};
+        mod.record.bank = kFlutes;  // the stake, and no more: winnings never pile up
+        e.accept(kFlutes, mod);
         const std::int64_t before = source.reseeds;
         e.draw(source);
         t.attempts += source.reseeds - before;
@@ -164,7 +170,7 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
             int mainHits = 0;
             bool mainWild = false, extraWild = false;
             for (int i = 1; i <= kDrawnPerFlute; ++i) {
-                const int n = drawn[f][i];
+                const int n = e.drawn(f, i);
                 const bool main = i <= kMainBalls;
                 if (n == kWildBall) {
                     (main ? mainWild : extraWild) = true;
@@ -177,9 +183,9 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
             if (mainWild || extraWild) ++t.wildFlutes;
             if (!mainWild) ++t.hits[static_cast<std::size_t>(spots)][static_cast<std::size_t>(mainHits)];
         }
-        e.runMainDraw(bare);
+        const auto results = playDrawnPlay(e, mod);
         for (int f = 1; f <= kFlutes; ++f) {
-            const FluteResult r = playFlute(e, f, bare);
+            const FluteResult& r = results[static_cast<std::size_t>(f)];
             ++money.flutes;
             money.won += r.prize;
             money.wonSquared += std::int64_t{r.prize} * r.prize;
@@ -190,7 +196,7 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
             }
         }
     }
-    t.rejectsLeft += e.wildRejects;
+    t.rejectsLeft += e.wildRejects();
 }
 
 // ---- statistics ---------------------------------------------------------------------

@@ -216,18 +216,21 @@ private:
 
     void check() {
         const vostrel& w = *w_;
-        if (w.engine.spots < 0 || w.engine.spots > 10) return fail("spots " + std::to_string(w.engine.spots));
-        int flagged = 0;
+        if (w.engine.spots() < 0 || w.engine.spots() > 10) return fail("spots " + std::to_string(w.engine.spots()));
+        // The board shows the ticket: a red ball for every spot, and no other.
+        int red = 0;
         for (int n = 1; n <= 80; ++n) {
-            if (w.isMarked[n] != 0 && w.isMarked[n] != 1) return fail("isMarked holds " + std::to_string(w.isMarked[n]));
-            flagged += w.isMarked[n];
+            const bool shownMarked = w.a[static_cast<std::size_t>(n)]->pictureIndex() == 2;
+            if (shownMarked != w.engine.isSpot(n))
+                return fail("ball " + std::to_string(n) + (shownMarked ? " red, not a spot" : " a spot, not red"));
+            red += shownMarked;
         }
-        if (flagged != w.engine.spots) return fail("marked flags " + std::to_string(flagged) + " for " + std::to_string(w.engine.spots) + " spots");
-        for (int i = 1; i <= w.engine.spots; ++i) {
-            const int n = w.engine.spotNumbers[i];
-            if (n < 1 || n > 80 || w.isMarked[n] != 1) return fail("spot " + std::to_string(n) + " not marked");
+        if (red != w.engine.spots()) return fail(std::to_string(red) + " red balls for " + std::to_string(w.engine.spots()) + " spots");
+        for (int i = 1; i <= w.engine.spots(); ++i) {
+            const int n = w.engine.spotNumbers(i);
+            if (n < 1 || n > 80) return fail("spot " + std::to_string(n) + " off the board");
             for (int j = 1; j < i; ++j)
-                if (w.engine.spotNumbers[j] == n) return fail("spot " + std::to_string(n) + " twice");
+                if (w.engine.spotNumbers(j) == n) return fail("spot " + std::to_string(n) + " twice");
         }
         const PlayerRecord& r = mod_.record;
         if (r.bank < 0 || r.amountInvested < 0 || r.totalWagered < 0 || r.totalWon < 0 || r.gamesPlayed < 0)

@@ -1,10 +1,10 @@
-// Everything the player does before PLAY: the pay column, marking spots,
-// AUTO SELECT, ERASE, the bet buttons and COINS.
+// Everything the player does before PLAY, as the table shows it: the pay
+// column, marking spots, AUTO SELECT, ERASE, the bet buttons and COINS. The
+// engine keeps the ticket and decides; this shows what it decided.
 #include <QEvent>
 #include <QKeyEvent>
 
 #include "table/paytable.h"
-#include "table/predraw.h"
 #include "table/vostrel.h"
 
 namespace vostrel {
@@ -18,60 +18,59 @@ void vostrel::payoutpanels() {
         payPanelFor(h)->setCaption(QString());
         payPanelFor(h)->setForeColor(kYellow);
     }
-    if (engine.spots < kMinSpots || engine.spots > kMaxSpots) return;
-    engine.takeLineFromSpots();
+    const int spots = engine.spots();
+    if (spots < kMinSpots || spots > kMaxSpots) return;
     LineControl* const stops[6] = {nullptr, nullptr, stop2, stop3, stop4, stop5};
-    stops[stopLineOf(engine.spots)]->show();
-    const int lowest = lowestPayingCount(engine.spots);
-    if (engine.spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
-    for (int h = lowest; h <= engine.spots; ++h)
-        payPanelFor(h)->setCaption(
-            QString::number(std::int32_t{engine.betPerFlute} * *multiplier(engine.spots, h)));
+    stops[stopLineOf(spots)]->show();
+    const int lowest = lowestPayingCount(spots);
+    if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
+    for (int h = lowest; h <= spots; ++h)
+        payPanelFor(h)->setCaption(QString::number(std::int32_t{engine.betPerFlute()} * *multiplier(spots, h)));
+}
+
+void vostrel::showLuckyBalls(int shownBefore) {
+    for (int i = 1; i <= shownBefore; ++i) ball[i]->hide();
+    for (int i = 1; i <= engine.spots(); ++i) {
+        ball[i]->setPicture(ImageList1[1], 1);
+        ball[i]->show();
+        printOnBall(ball[i], engine.spotNumbers(i));
+    }
 }
 
 void vostrel::a_Click(int n) {
-    if (n < 1 || n > 80) return;
-    if (mod_.record.bank <= 0) {
+    switch (engine.markOrUnmark(n, mod_.record.bank)) {
+    case PlayEngine::Mark::Refused:
+    case PlayEngine::Mark::Full:
+        return;
+    case PlayEngine::Mark::NoCredit:
         svc_.messages.show("YOU HAVE NO CREDIT...PLEASE INSERT SOME COINS\r CLICK ON COINS BUTTON",
                            MessageIcon::Critical, "");
         return;
-    }
-    if (isMarked[n] == 1) {
-        // Unmark, silently; the remaining picks keep their marking order.
+    case PlayEngine::Mark::Unmarked:
+        // Silently; the lucky balls show the spots left, in their marking order.
         a[n]->setPicture(ImageList1[1], 1);
         a[n]->setForeColor(Qt::black);
         printOnBall(a[n], n);
-        for (int i = 1; i <= engine.spots; ++i) ball[i]->hide();
-        for (int i = 1; i <= engine.spots; ++i)
-            if (engine.spotNumbers[i] == n) engine.spotNumbers[i] = 0;
-        int kept = 0;
-        for (int i = 1; i <= engine.spots; ++i)
-            if (engine.spotNumbers[i] != 0) engine.spotNumbers[++kept] = engine.spotNumbers[i];
-        --engine.spots;
-        for (int i = 1; i <= engine.spots; ++i) {
-            ball[i]->setPicture(ImageList1[1], 1);
-            ball[i]->show();
-            printOnBall(ball[i], engine.spotNumbers[i]);
-        }
-        isMarked[n] = 0;
+        showLuckyBalls(engine.spots() + 1);
+        payoutpanels();
+        return;
+    case PlayEngine::Mark::Marked: {
+        playSound(Sound::Mark);
+        a[n]->setPicture(ImageList1[2], 2);
+        a[n]->setForeColor(kYellow);
+        printOnBall(a[n], n);
+        PictureBox* lucky = ball[static_cast<std::size_t>(engine.spots())];
+        lucky->show();
+        lucky->setPicture(ImageList1[1], 1);
+        printOnBall(lucky, n);
         payoutpanels();
         return;
     }
-    if (engine.spots >= 10) return;  // an eleventh mark is ignored
-    playSound(Sound::Mark);
-    isMarked[n] = 1;
-    ++engine.spots;
-    engine.spotNumbers[engine.spots] = static_cast<std::int16_t>(n);
-    a[n]->setPicture(ImageList1[2], 2);
-    a[n]->setForeColor(kYellow);
-    printOnBall(a[n], n);
-    ball[engine.spots]->show();
-    ball[engine.spots]->setPicture(ImageList1[1], 1);
-    printOnBall(ball[engine.spots], n);
-    payoutpanels();
+    }
 }
 
 void vostrel::AUTOSELECT_Click() {
+    if (engine.phase() != PlayEngine::Phase::Choosing) return;
     // Its yields repaint the board, but a click on the table meanwhile would
     // act on half-replaced picks: such clicks are dropped until it is done.
     const bool outerHold = holdTableInput_;
@@ -83,25 +82,22 @@ void vostrel::AUTOSELECT_Click() {
     } release{holdTableInput_, outerHold};
 
     playSound(Sound::Sweep);
-    if (engine.spots < kMinSpots) engine.spots = 10;
-    const int count = engine.spots;
-    for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
+    const int count = engine.autoSelectCount();
     for (int n = 1; n <= 80; ++n)
         for (int j = 1; j <= count; ++j)
-            if (engine.spotNumbers[j] == n) {
+            if (engine.spotNumbers(j) == n) {
                 a[n]->setPicture(ImageList1[1], 1);
                 svc_.pacer.yield();
                 a[n]->setForeColor(Qt::black);
                 printOnBall(a[n], n);
                 svc_.pacer.yield();
             }
-    drawSpots(count, svc_.random, engine.spotNumbers);
-    for (int i = 1; i <= count; ++i) {
-        const int n = engine.spotNumbers[i];
+    if (!engine.autoSelect(svc_.random)) return;
+    for (int i = 1; i <= engine.spots(); ++i) {
+        const int n = engine.spotNumbers(i);
         a[n]->setPicture(ImageList1[2], 2);
         a[n]->setForeColor(kYellow);
         printOnBall(a[n], n);
-        isMarked[n] = 1;
         ball[i]->show();
         ball[i]->setPicture(ImageList1[1], 1);
         printOnBall(ball[i], n);
@@ -111,6 +107,7 @@ void vostrel::AUTOSELECT_Click() {
 }
 
 void vostrel::RUBBER_Click() {
+    if (engine.phase() != PlayEngine::Phase::Choosing) return;
     playSound(Sound::Sweep);
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
     for (int h = 2; h <= 10; ++h)
@@ -118,33 +115,27 @@ void vostrel::RUBBER_Click() {
     ballplay->hide();
     for (int n = 1; n <= 80; ++n)
         for (int j = 1; j <= 10; ++j)
-            if (engine.spotNumbers[j] == n) {
+            if (engine.spotNumbers(j) == n) {
                 a[n]->setPicture(ImageList1[1], 1);
                 a[n]->setForeColor(Qt::black);
                 printOnBall(a[n], n);
             }
-    engine.spots = 0;
-    for (int j = 1; j <= 10; ++j) {
-        ball[j]->hide();
-        engine.spotNumbers[j] = 0;
-    }
-    for (int n = 1; n <= 80; ++n) isMarked[n] = 0;
+    engine.erase();
+    for (int j = 1; j <= 10; ++j) ball[j]->hide();
 }
 
 void vostrel::btnBET_Click(int index) {
-    static const std::int16_t bets[5] = {0, 1, 2, 5, 10};
-    if (index < 1 || index > 4) return;
-    engine.setBet(bets[index]);
+    static const int bets[5] = {0, 1, 2, 5, 10};
+    if (index < 1 || index > 4 || !engine.setBet(bets[index])) return;
     coinsbet->setPicture(btnBET[index]->picture());
     payoutpanels();
-    betpan->setCaption(engine.totalBet < 1 ? QString() : QString::number(engine.totalBet));
+    betpan->setCaption(engine.totalBet() < 1 ? QString() : QString::number(engine.totalBet()));
 }
 
 void vostrel::coinsin_Click() {
-    if (mod_.gameInProgress == 1) return;
+    if (engine.phase() != PlayEngine::Phase::Choosing) return;
     playSound(Sound::Coins);
-    addChecked(mod_.record.bank, 5);
-    addChecked(mod_.record.amountInvested, 5);
+    engine.insertCoins(mod_.record);
     credit->setCaption(QString::number(mod_.record.bank));
 }
 

@@ -61,14 +61,6 @@ PictureBox* vostrel::dropballAt(int index) const {
     return index >= 1 && index <= 60 ? dropball[index] : nullptr;
 }
 
-void vostrel::showLuckyBalls() {
-    for (int i = 1; i <= engine.spots; ++i) {
-        ball[i]->setPicture(ImageList1[1], 1);
-        ball[i]->show();
-        printOnBall(ball[i], engine.spotNumbers[i]);
-    }
-}
-
 void vostrel::showGameButtons(bool show) {
     for (PictureBox* b : {AUTOSELECT, RUBBER, btnBET[1], btnBET[2], btnBET[3], btnBET[4], PLAY[10], PLAY[5],
                           PLAY[3], PLAY[1]})
@@ -78,7 +70,6 @@ void vostrel::showGameButtons(bool show) {
 void vostrel::PLAY_Click(int Index) {
     if (Index != 1 && Index != 3 && Index != 5 && Index != 10) return;
 
-    engine.begin(mod_);
     const int board = Index == 10 ? 1 : Index == 1 ? 2 : Index == 3 ? 3 : 4;
     ballplay->setPicture(ImageList2(board), board);
     flutesPlayedCopy = static_cast<std::int16_t>(Index);
@@ -86,6 +77,10 @@ void vostrel::PLAY_Click(int Index) {
     winnings->setCaption(QString());
     showLuckyBalls();
     svc_.pacer.yield();
+    // A second PLAY click, handled during that yield, may have played a whole
+    // play and left its extra balls offered: that play stays on, and this
+    // click does nothing more.
+    if (engine.phase() != PlayEngine::Phase::Choosing) return;
     // Taken after the yield: coins inserted during it belong to the record
     // that an exit in the middle of this play keeps.
     recordAtPlayStart_ = mod_.record;
@@ -95,10 +90,13 @@ void vostrel::PLAY_Click(int Index) {
         svc_.messages.show("MARK FROM 3 TO 10 SPOTS (Click on the Numbered Balls) !!", MessageIcon::Critical, "");
         return;
     case PlayEngine::Refusal::BetOverCredit:
-        svc_.messages.show("You Are Trying To Bet  " + std::to_string(engine.totalBet) +
+        svc_.messages.show("You Are Trying To Bet  " + std::to_string(engine.totalBet()) +
                                "\rCoins...But You Only Have  " + std::to_string(mod_.record.bank) +
                                "\rUse COINS Button To Insert More Credit",
                            MessageIcon::Critical, "");
+        return;
+    case PlayEngine::Refusal::NoSuchPlay:
+    case PlayEngine::Refusal::OutOfTurn:
         return;
     case PlayEngine::Refusal::None:
         break;
@@ -110,7 +108,7 @@ void vostrel::PLAY_Click(int Index) {
     for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
     payoutpanels();
     credit->setCaption(QString::number(mod_.record.bank));
-    betpan->setCaption(QString::number(engine.totalBet));
+    betpan->setCaption(QString::number(engine.totalBet()));
 
     writeFluteLefts(fluteLeft);
     fluteTop.assign(11, 0);
@@ -163,7 +161,7 @@ void vostrel::showMiss(int f, PictureBox* b, PictureBox* marker, int pauseMillis
 
 void vostrel::mainBall(int f, int n, BallKind kind) {
     const bool played = f <= flutesPlayedCopy;
-    PictureBox* b = dropballAt(engine.nextDropBall);
+    PictureBox* b = dropballAt(engine.nextDropBall());
     if (kind == BallKind::Wild) {
         if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);
         wildFall(f, b, mod_.record.reelSpeed, kMainStepMicros);
@@ -177,7 +175,9 @@ void vostrel::mainBall(int f, int n, BallKind kind) {
 }
 
 void vostrel::settleMainDraw() {
-    const bool offer = engine.settleMainDraw(mod_);
+    const PlayEngine::MainDrawEnd end = engine.settleMainDraw(mod_);
+    if (end == PlayEngine::MainDrawEnd::OutOfTurn) return;
+    const bool offer = end == PlayEngine::MainDrawEnd::ExtraBallsOffered;
     if (offer) extraballs->show();
     if (mod_.playWinnings > 0) {
         winnings->setCaption(QString::number(mod_.playWinnings));
@@ -206,6 +206,7 @@ void vostrel::extraballtimer_Timer() {
 }
 
 void vostrel::extraballs_Click() {
+    if (engine.phase() != PlayEngine::Phase::ExtraOffered) return;
     writeFluteLefts(fluteLeft);
     extraballtimer.stop();
     extraballs->hide();
@@ -230,7 +231,7 @@ void vostrel::missingSpot(int, int i) {
     playSound(Sound::MissingSpot);
     ball[i]->setPicture(ImageList1[4], 4);
     ball[i]->show();
-    printOnBall(ball[i], engine.spotNumbers[i]);
+    printOnBall(ball[i], engine.spotNumbers(i));
     svc_.pacer.yield();
     svc_.pacer.pause(400);
 }
@@ -238,7 +239,7 @@ void vostrel::missingSpot(int, int i) {
 void vostrel::extraBallsBegin(int) { playSound(Sound::ExtraBalls, true); }
 
 void vostrel::extraBall(int f, int n, BallKind kind) {
-    PictureBox* b = dropballAt(engine.nextDropBall);
+    PictureBox* b = dropballAt(engine.nextDropBall());
     if (kind == BallKind::Wild) {
         if (b) b->setPicture(ImageList1[3], 3);
         const int speed = mod_.record.reelSpeed;
@@ -261,18 +262,18 @@ void vostrel::extraBall(int f, int n, BallKind kind) {
 void vostrel::ballflash_Timer() {
     if (winFlashTick < 32767) ++winFlashTick;  // ticks during a show pass count on, never wrap
     if (winFlashTick == 3) {
-        for (int f = 1; f <= 10; ++f)
-            if (isWinningCount(engine.spots, engine.fluteHits[f]))
-                for (int p = 1; p <= std::min<int>(engine.fluteHits[f], 10); ++p)
-                    if (PictureBox* b = dropballAt(engine.stackBall[f][p])) b->hide();
+        for (int f = 1; f <= kFlutes; ++f)
+            if (engine.fluteWins(f))
+                for (int p = 1; p <= std::min(engine.fluteHits(f), 10); ++p)
+                    if (PictureBox* b = dropballAt(engine.stackBall(f, p))) b->hide();
     } else if (winFlashTick == 6) {
-        for (int f = 1; f <= 10; ++f) {
-            if (!isWinningCount(engine.spots, engine.fluteHits[f])) continue;
-            const int hits = std::min<int>(engine.fluteHits[f], 10);
+        for (int f = 1; f <= kFlutes; ++f) {
+            if (!engine.fluteWins(f)) continue;
+            const int hits = std::min(engine.fluteHits(f), 10);
             for (int p = 1; p <= hits; ++p) {
-                PictureBox* b = dropballAt(engine.stackBall[f][p]);
+                PictureBox* b = dropballAt(engine.stackBall(f, p));
                 if (!b) continue;
-                const int n = engine.stackNumber[f][p];
+                const int n = engine.stackNumber(f, p);
                 if (n == kWildBall) {
                     b->show();
                     continue;

@@ -1,100 +1,173 @@
 #include "table/playengine.h"
 
+#include <algorithm>
+
 namespace vostrel {
 
+namespace {
+constexpr int kBoardNumbers = 80;
+constexpr int kMostSpots = 10;
+}  // namespace
+
+// ---- the ticket ------------------------------------------------------------------------
+
 bool PlayEngine::isSpot(int n) const {
-    for (int i = 1; i <= spots; ++i)
-        if (spotNumbers[i] == n) return true;
+    for (int i = 1; i <= spots_; ++i)
+        if (spotNumbers_[i] == n) return true;
     return false;
 }
 
-void PlayEngine::setStake(int flutes) {
-    flutesPlayed = static_cast<std::int16_t>(flutes);
-    totalBet = static_cast<std::int16_t>(betPerFlute * flutesPlayed);
-}
-
-void PlayEngine::setBet(std::int16_t bet) {
-    betPerFlute = bet;
-    setStake(flutesPlayed);
-}
-
 void PlayEngine::takeLineFromSpots() {
-    if (spots >= kMinSpots && spots <= kMaxSpots) suspenseHits = static_cast<std::int16_t>(lineOf(spots));
+    if (spots_ >= kMinSpots && spots_ <= kMaxSpots) suspenseHits_ = static_cast<std::uint8_t>(lineOf(spots_));
 }
 
-void PlayEngine::begin(MODvostrel& mod) {
-    mod.playWinnings = 0;
-    nextDropBall = 1;
+PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
+    if (phase_ != Phase::Choosing || n < 1 || n > kBoardNumbers) return Mark::Refused;
+    if (bank <= 0) return Mark::NoCredit;
+    if (isSpot(n)) {
+        // The spots after it move up one, keeping their marking order; the
+        // place left over past the last spot keeps what it held.
+        for (int i = 1; i <= spots_; ++i)
+            if (spotNumbers_[i] == n) spotNumbers_[i] = 0;
+        int kept = 0;
+        for (int i = 1; i <= spots_; ++i)
+            if (spotNumbers_[i] != 0) spotNumbers_[++kept] = spotNumbers_[i];
+        --spots_;
+        takeLineFromSpots();
+        return Mark::Unmarked;
+    }
+    if (spots_ >= kMostSpots) return Mark::Full;
+    spotNumbers_[++spots_] = static_cast<std::uint8_t>(n);
+    takeLineFromSpots();
+    return Mark::Marked;
 }
+
+int PlayEngine::autoSelectCount() const { return spots_ < kMinSpots ? kMostSpots : spots_; }
+
+bool PlayEngine::autoSelect(RandomSource& random) {
+    if (phase_ != Phase::Choosing) return false;
+    const int count = autoSelectCount();
+    std::int16_t picks[11];
+    std::copy(spotNumbers_.begin(), spotNumbers_.end(), picks);
+    drawSpots(count, random, picks);
+    std::copy(std::begin(picks), std::end(picks), spotNumbers_.begin());
+    spots_ = static_cast<std::uint8_t>(count);
+    takeLineFromSpots();
+    return true;
+}
+
+bool PlayEngine::erase() {
+    if (phase_ != Phase::Choosing) return false;
+    spots_ = 0;
+    spotNumbers_.fill(0);
+    return true;
+}
+
+bool PlayEngine::insertCoins(PlayerRecord& record) {
+    constexpr int kCoins = 5;
+    if (phase_ != Phase::Choosing) return false;
+    addChecked(record.bank, kCoins);
+    addChecked(record.amountInvested, kCoins);
+    return true;
+}
+
+void PlayEngine::setStake(int flutes) {
+    flutesPlayed_ = static_cast<std::uint8_t>(flutes);
+    totalBet_ = static_cast<std::int16_t>(betPerFlute_ * flutesPlayed_);
+}
+
+bool PlayEngine::setBet(int bet) {
+    if (phase_ != Phase::Choosing || (bet != 1 && bet != 2 && bet != 5 && bet != 10)) return false;
+    betPerFlute_ = static_cast<std::uint8_t>(bet);
+    setStake(flutesPlayed_);
+    return true;
+}
+
+// ---- the play ----------------------------------------------------------------------------
 
 PlayEngine::Refusal PlayEngine::accept(int flutes, MODvostrel& mod) {
+    if (phase_ != Phase::Choosing) return Refusal::OutOfTurn;
+    if (flutes != 1 && flutes != 3 && flutes != 5 && flutes != 10) return Refusal::NoSuchPlay;
+    mod.playWinnings = 0;
+    nextDropBall_ = 1;
     PlayerRecord& rec = mod.record;
     setStake(flutes);
     const bool counted = addChecked(rec.gamesPlayed, 1);
-    const bool wagered = addChecked(rec.totalWagered, totalBet);
+    const bool wagered = addChecked(rec.totalWagered, totalBet_);
     Refusal refusal = Refusal::None;
-    if (spots < kMinSpots)
+    if (spots_ < kMinSpots)
         refusal = Refusal::TooFewSpots;
-    else if (totalBet > rec.bank)
+    else if (totalBet_ > rec.bank)
         refusal = Refusal::BetOverCredit;
     if (refusal != Refusal::None) {
         if (counted) addChecked(rec.gamesPlayed, -1);
-        if (wagered) addChecked(rec.totalWagered, -std::int64_t{totalBet});
+        if (wagered) addChecked(rec.totalWagered, -std::int64_t{totalBet_});
         return refusal;
     }
     mod.gameInProgress = 1;
-    rec.bank -= totalBet;  // 1..100 and at most the credit: cannot wrap
+    rec.bank -= totalBet_;  // 1..100 and at most the credit: cannot wrap
+    phase_ = Phase::Accepted;
     return Refusal::None;
 }
 
-void PlayEngine::draw(RandomSource& random) {
+bool PlayEngine::draw(RandomSource& random) {
+    if (phase_ != Phase::Accepted) return false;
     for (int f = 1; f <= kFlutes; ++f) {
-        flutePrize[f] = 0;
-        fluteExtra[f] = 0;
-        fluteHits[f] = 0;
-        fluteWild[f] = 0;
-        for (int p = 1; p <= 10; ++p) stackBall[f][p] = 0;
+        flutePrize_[f] = 0;
+        fluteWon_[f] = 0;
+        fluteExtra_[f] = false;
+        fluteHits_[f] = 0;
+        fluteWild_[f] = false;
+        for (int p = 1; p <= 10; ++p) stackBall_[f][p] = 0;
     }
-    picknums(drawn, wildRejects, random);
+    picknums(drawn_, wildRejects_, random);
+    phase_ = Phase::Drawn;
+    return true;
 }
 
 void PlayEngine::land(int f, int n) {
-    ++fluteHits[f];
-    if (n == kWildBall) fluteWild[f] = 1;
-    if (fluteHits[f] <= 10) {
-        stackBall[f][fluteHits[f]] = nextDropBall;
-        stackNumber[f][fluteHits[f]] = static_cast<std::int16_t>(n);
+    ++fluteHits_[f];
+    if (n == kWildBall) fluteWild_[f] = true;
+    if (fluteHits_[f] <= 10) {
+        stackBall_[f][fluteHits_[f]] = nextDropBall_;
+        stackNumber_[f][fluteHits_[f]] = static_cast<std::uint8_t>(n);
     }
-    ++nextDropBall;
+    ++nextDropBall_;
 }
 
 BallKind PlayEngine::mainBallKind(int f, int n) const {
     if (n == kWildBall) return BallKind::Wild;
     // Below the line only the spots fall; from the line on every ball does,
     // so the player sees each miss while the flute is one hit from paying.
-    if (fluteHits[f] < suspenseHits) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
+    if (fluteHits_[f] < suspenseHits_) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
     return isSpot(n) ? BallKind::Hit : BallKind::Miss;
 }
 
-void PlayEngine::runMainDraw(PlayView& view) {
+bool PlayEngine::runMainDraw(PlayView& view) {
+    if (phase_ != Phase::Drawn) return false;
     for (int k = 1; k <= kMainBalls; ++k)
         for (int f = 1; f <= kFlutes; ++f) {
-            const int n = drawn[f][k];
+            const int n = drawn_[f][k];
             const BallKind kind = mainBallKind(f, n);
-            if (kind == BallKind::Wild) drawn[f][k] = 0;
+            if (kind == BallKind::Wild) drawn_[f][k] = 0;
             if (kind != BallKind::Unseen) view.mainBall(f, n, kind);
             if (lands(kind)) land(f, n);
         }
-    for (int f = flutesPlayed + 1; f <= kFlutes; ++f) fluteHits[f] = 0;
+    for (int f = flutesPlayed_ + 1; f <= kFlutes; ++f) fluteHits_[f] = 0;
+    phase_ = Phase::MainDrawn;
+    return true;
 }
 
 bool PlayEngine::settleFluteMainDraw(int f) {
-    switch (mainDrawOutcome(spots, fluteHits[f])) {
-    case MainDrawOutcome::Pay:
-        flutePrize[f] += prizeFor(spots, fluteHits[f], fluteWild[f] == 1, betPerFlute);
+    switch (mainDrawOutcome(spots_, fluteHits_[f])) {
+    case MainDrawOutcome::Pay: {
+        const std::int32_t prize = prizeFor(spots_, fluteHits_[f], fluteWild_[f], betPerFlute_);
+        flutePrize_[f] += prize;
+        fluteWon_[f] += prize;
         return false;
+    }
     case MainDrawOutcome::OfferExtraBalls:
-        fluteExtra[f] = 1;
+        fluteExtra_[f] = true;
         return true;
     case MainDrawOutcome::Nothing:
         break;
@@ -104,55 +177,65 @@ bool PlayEngine::settleFluteMainDraw(int f) {
 
 void PlayEngine::collectPrizes(MODvostrel& mod) {
     for (int f = 1; f <= kFlutes; ++f) {
-        addChecked(mod.playWinnings, flutePrize[f]);
-        flutePrize[f] = 0;
+        addChecked(mod.playWinnings, flutePrize_[f]);
+        flutePrize_[f] = 0;
     }
 }
 
-void PlayEngine::settle(MODvostrel& mod) const {
+void PlayEngine::settle(MODvostrel& mod) {
     addChecked(mod.record.bank, mod.playWinnings);
     addChecked(mod.record.totalWon, mod.playWinnings);
     mod.gameInProgress = 0;
+    phase_ = Phase::Choosing;
 }
 
-bool PlayEngine::settleMainDraw(MODvostrel& mod) {
+PlayEngine::MainDrawEnd PlayEngine::settleMainDraw(MODvostrel& mod) {
+    if (phase_ != Phase::MainDrawn) return MainDrawEnd::OutOfTurn;
     bool offer = false;
     for (int f = 1; f <= kFlutes; ++f) offer = settleFluteMainDraw(f) || offer;
     collectPrizes(mod);
-    if (!offer) settle(mod);
-    return offer;
+    if (offer) {
+        phase_ = Phase::ExtraOffered;
+        return MainDrawEnd::ExtraBallsOffered;
+    }
+    settle(mod);
+    return MainDrawEnd::Settled;
 }
 
 void PlayEngine::runExtraBalls(int f, PlayView& view) {
-    for (int i = 1; i <= spots; ++i) {
+    for (int i = 1; i <= spots_; ++i) {
         bool inMain = false;
-        for (int k = 1; k <= kMainBalls; ++k) inMain = inMain || drawn[f][k] == spotNumbers[i];
+        for (int k = 1; k <= kMainBalls; ++k) inMain = inMain || drawn_[f][k] == spotNumbers_[i];
         if (!inMain) view.missingSpot(f, i);
     }
     view.extraBallsBegin(f);
     for (int p = kMainBalls + 1; p <= kDrawnPerFlute; ++p) {
-        const int n = drawn[f][p];
+        const int n = drawn_[f][p];
         const BallKind kind = n == kWildBall ? BallKind::Wild : isSpot(n) ? BallKind::Hit : BallKind::Miss;
-        if (kind == BallKind::Wild) drawn[f][p] = 0;
+        if (kind == BallKind::Wild) drawn_[f][p] = 0;
         view.extraBall(f, n, kind);
         if (lands(kind)) land(f, n);
     }
 }
 
 void PlayEngine::settleFluteExtra(int f) {
-    if (fluteExtra[f] != 1 || !paysInExtraPhase(spots, fluteHits[f])) return;
-    flutePrize[f] += prizeFor(spots, fluteHits[f], fluteWild[f] == 1, betPerFlute);
-    fluteWild[f] = 0;
+    if (!fluteExtra_[f] || !paysInExtraPhase(spots_, fluteHits_[f])) return;
+    const std::int32_t prize = prizeFor(spots_, fluteHits_[f], fluteWild_[f], betPerFlute_);
+    flutePrize_[f] += prize;
+    fluteWon_[f] += prize;
+    fluteWild_[f] = false;
 }
 
-void PlayEngine::runExtraPhase(PlayView& view, MODvostrel& mod) {
+bool PlayEngine::runExtraPhase(PlayView& view, MODvostrel& mod) {
+    if (phase_ != Phase::ExtraOffered) return false;
     for (int f = 1; f <= kFlutes; ++f) {
         view.extraTurn(f);
-        if (fluteExtra[f] == 1) runExtraBalls(f, view);
+        if (fluteExtra_[f]) runExtraBalls(f, view);
     }
     for (int f = 1; f <= kFlutes; ++f) settleFluteExtra(f);
     collectPrizes(mod);
     settle(mod);
+    return true;
 }
 
 }  // namespace vostrel

@@ -1,12 +1,15 @@
 #pragma once
 // The rules of a play, apart from how it looks and how long it takes: the
-// stake, what each flute keeps of its balls, the hits and stacks with the WILD
-// ball, the prizes of the main draw and of the extra balls, and the settlement
-// into the player's record.
+// player's ticket (the spots and the bet), the stake, what each flute keeps of
+// its balls, the hits and stacks with the WILD ball, the prizes of the main
+// draw and of the extra balls, and the settlement into the player's record.
 //
-// The table window animates what the engine decides, told through a PlayView;
-// the random player drives that window, while the fairness tool and the
-// benchmark play the engine bare. So every one of them runs the same rules.
+// The engine keeps its state to itself. The table window asks it to act and
+// shows what it decided, told through a PlayView as it happens; the random
+// player drives that window, while the fairness tool and the benchmark play
+// the engine bare. So every one of them runs the same rules, and none of them
+// can put the engine in a state no play reaches.
+#include <array>
 #include <cstdint>
 
 #include "platform/services.h"
@@ -47,76 +50,133 @@ public:
 
 class PlayEngine {
 public:
-    // ---- what the player chose ------------------------------------------------------
-    std::int16_t spots = 0;
-    std::int16_t spotNumbers[11] = {};  // 1..spots, in marking order
-    std::int16_t betPerFlute = 0;
-    std::int16_t flutesPlayed = 0;
-    std::int16_t totalBet = 0;
-    std::int16_t suspenseHits = 0;  // from this many hits on, every ball of a flute falls
+    // Where a play stands. Every action has its turn: an action asked out of
+    // turn is refused and changes nothing.
+    enum class Phase : std::uint8_t {
+        Choosing,      // between plays: the ticket and the bet may change, a PLAY may be accepted
+        Accepted,      // counted and staked; the balls are still to be drawn
+        Drawn,         // every flute's balls are chosen; the main draw is next
+        MainDrawn,     // the 20 main balls have fallen; the main draw is to be settled
+        ExtraOffered,  // extra balls are offered; the play ends with them
+    };
+    Phase phase() const { return phase_; }
 
-    // ---- the play -------------------------------------------------------------------
-    std::int16_t drawn[11][25] = {};  // [flute][1..23]; a WILD that fell is written 0
-    std::int16_t wildRejects = 0;     // kept from play to play
-    std::int16_t fluteHits[11] = {};  // spots and the WILD on each flute
-    std::int16_t fluteWild[11] = {};
-    std::int16_t fluteExtra[11] = {};  // 1: the flute is offered extra balls
-    std::int32_t flutePrize[11] = {};  // won on each flute and not yet collected
-    // The landed balls of each flute, bottom up: which falling ball (1..60) and
-    // which number. A stack holds ten; an eleventh hit counts without an entry.
-    std::int16_t stackBall[11][11] = {};
-    std::int16_t stackNumber[11][11] = {};
-    std::int16_t nextDropBall = 0;  // the falling ball that lands next
+    // ---- the ticket: only while choosing -------------------------------------------
+    enum class Mark : std::uint8_t {
+        Marked,    // n is the newest spot
+        Unmarked,  // n is a spot no more; the spots after it moved up one
+        NoCredit,  // a credit of 0 or less marks and unmarks nothing
+        Full,      // ten spots already: an eleventh is ignored
+        Refused,   // not a number of the board, or not while a play is on
+    };
+    // A click on numbered ball n, with `bank` coins of credit.
+    Mark markOrUnmark(int n, std::int32_t bank);
+    // How many spots AUTO SELECT draws: as many as are marked, ten when fewer
+    // than three are.
+    int autoSelectCount() const;
+    // AUTO SELECT: that many new spots drawn from `random`. False out of turn.
+    bool autoSelect(RandomSource& random);
+    // ERASE: no spots. False out of turn.
+    bool erase();
+    // COINS: five coins into the credit and into what was put in, each left as
+    // it is where it would wrap. False while a play is on.
+    bool insertCoins(PlayerRecord& record);
+    // BET 1, 2, 5 or 10 coins a flute; the stake follows it for the flutes last
+    // played. False for any other bet, and out of turn.
+    bool setBet(int bet);
 
-    bool isSpot(int n) const;
-
-    // A new bet per flute; the stake shown follows it for the flutes last played.
-    void setBet(std::int16_t bet);
-    // The line of the current spots into `suspenseHits`; a spot count the pay
-    // table does not know keeps the last one.
-    void takeLineFromSpots();
-
-    // A PLAY click begins: nothing won yet, and the first ball to land is ball 1.
-    void begin(MODvostrel& mod);
-
-    enum class Refusal { None, TooFewSpots, BetOverCredit };
-    // Counts the game and the stake of `flutes` flutes into the record, then
-    // checks the play; a refusal takes back exactly what was counted. An
-    // accepted play is in progress and its stake has left the bank.
+    // ---- a play, in this order -------------------------------------------------------
+    enum class Refusal {
+        None,
+        TooFewSpots,
+        BetOverCredit,
+        NoSuchPlay,  // flutes other than 1, 3, 5 or 10
+        OutOfTurn,   // a play is already on
+    };
+    // A PLAY click of 1, 3, 5 or 10 flutes: nothing won yet, the first ball to
+    // land is ball 1; then the game and the stake are counted into the record
+    // and the play is checked. A refusal takes back exactly what was counted.
+    // An accepted play is in progress and its stake has left the bank.
     Refusal accept(int flutes, MODvostrel& mod);
-
-    // Clears the flutes and pre-draws every flute's balls.
-    void draw(RandomSource& random);
-
+    // Clears the flutes and pre-draws every flute's balls. False out of turn.
+    bool draw(RandomSource& random);
     // The 20 main balls, ball k of every flute before ball k + 1 of any. The
-    // flutes that were not played keep no hits.
-    void runMainDraw(PlayView& view);
+    // flutes that were not played keep no hits. False out of turn.
+    bool runMainDraw(PlayView& view);
+    enum class MainDrawEnd { Settled, ExtraBallsOffered, OutOfTurn };
+    // Pays the main draw into the play's winnings. Without an offer of extra
+    // balls the play is settled into the record as well.
+    MainDrawEnd settleMainDraw(MODvostrel& mod);
+    // Every flute's turn of the extra-ball phase, then their prizes, and the
+    // play settled into the record. False out of turn.
+    bool runExtraPhase(PlayView& view, MODvostrel& mod);
 
-    // Settles the main draw into `flutePrize` and `fluteExtra`, and collects the
-    // prizes into the play's winnings. True when extra balls are offered; if
-    // not, the play is settled into the record as well.
-    bool settleMainDraw(MODvostrel& mod);
+    // ---- what the window shows and the tools tally -----------------------------------
+    int spots() const { return spots_; }
+    // The spot marked i-th, i = 1..10. Places past `spots()` keep what they
+    // last held: AUTO SELECT and ERASE restore every number they name.
+    int spotNumbers(int i) const { return inTicket(i) ? spotNumbers_[i] : 0; }
+    bool isSpot(int n) const;
+    int betPerFlute() const { return betPerFlute_; }
+    int flutesPlayed() const { return flutesPlayed_; }
+    int totalBet() const { return totalBet_; }  // the stake of a play
+    // The line: from this many hits on, every ball of a flute falls. Follows the
+    // spots while they are 3 to 10, and keeps the last such line otherwise.
+    int suspenseHits() const { return suspenseHits_; }
 
-    // Every flute's turn of the extra-ball phase, then its prizes collected and
-    // the play settled into the record.
-    void runExtraPhase(PlayView& view, MODvostrel& mod);
-
-    // ---- one flute at a time, for the parts above and for tallies -------------------
-    // The flute's main-draw prize into `flutePrize`; true when it is offered extra balls.
-    bool settleFluteMainDraw(int f);
-    // The three extra balls of a flute offered them.
-    void runExtraBalls(int f, PlayView& view);
-    // The flute's prize after its extra balls into `flutePrize`.
-    void settleFluteExtra(int f);
-    // Moves every flute's prize into the play's winnings.
-    void collectPrizes(MODvostrel& mod);
-    // The play's winnings to the bank and to `totalWon`; the play is over.
-    void settle(MODvostrel& mod) const;
+    // Ball k (1..23) of flute f; a WILD that fell reads 0.
+    int drawn(int f, int k) const { return inFlute(f) && k >= 1 && k <= kDrawnPerFlute ? drawn_[f][k] : 0; }
+    // The WILD throttle: draws holding the WILD thrown back since one was kept.
+    int wildRejects() const { return wildRejects_; }
+    int fluteHits(int f) const { return inFlute(f) ? fluteHits_[f] : 0; }  // spots and the WILD stacked
+    bool fluteWild(int f) const { return inFlute(f) && fluteWild_[f]; }
+    bool fluteExtra(int f) const { return inFlute(f) && fluteExtra_[f]; }  // offered extra balls
+    // Coins flute f has won in the current play so far, its main draw and its
+    // extra balls; none before the draw is settled.
+    std::int32_t fluteWon(int f) const { return inFlute(f) ? fluteWon_[f] : 0; }
+    // A count the pay table pays, or every spot and the WILD: its balls blink.
+    bool fluteWins(int f) const { return isWinningCount(spots_, fluteHits(f)); }
+    // The landed balls of flute f, bottom up (p = 1..10): which falling ball
+    // (1..60) and which number. An eleventh hit counts without an entry.
+    int stackBall(int f, int p) const { return inStack(f, p) ? stackBall_[f][p] : 0; }
+    int stackNumber(int f, int p) const { return inStack(f, p) ? stackNumber_[f][p] : 0; }
+    int nextDropBall() const { return nextDropBall_; }  // the falling ball that lands next
 
 private:
+    static bool inTicket(int i) { return i >= 1 && i <= 10; }
+    static bool inFlute(int f) { return f >= 1 && f <= kFlutes; }
+    static bool inStack(int f, int p) { return inFlute(f) && p >= 1 && p <= 10; }
     void setStake(int flutes);
+    void takeLineFromSpots();
     void land(int f, int n);
     BallKind mainBallKind(int f, int n) const;
+    bool settleFluteMainDraw(int f);
+    void runExtraBalls(int f, PlayView& view);
+    void settleFluteExtra(int f);
+    void collectPrizes(MODvostrel& mod);
+    void settle(MODvostrel& mod);
+
+    Phase phase_ = Phase::Choosing;
+
+    // The ticket. Numbers and counts are small: a byte holds each.
+    std::uint8_t spots_ = 0;
+    std::array<std::uint8_t, 11> spotNumbers_{};  // 1..spots_ in marking order
+    std::uint8_t betPerFlute_ = 0;
+    std::uint8_t flutesPlayed_ = 0;
+    std::int16_t totalBet_ = 0;
+    std::uint8_t suspenseHits_ = 0;
+
+    // The play.
+    std::int16_t drawn_[kFlutes + 1][kDrawnPerFlute + 2] = {};  // [flute][1..23], as the pre-draw fills it
+    std::int16_t wildRejects_ = 0;                               // kept from play to play
+    std::array<std::uint8_t, kFlutes + 1> fluteHits_{};
+    std::array<bool, kFlutes + 1> fluteWild_{};
+    std::array<bool, kFlutes + 1> fluteExtra_{};
+    std::array<std::int32_t, kFlutes + 1> flutePrize_{};  // won and not yet collected
+    std::array<std::int32_t, kFlutes + 1> fluteWon_{};    // won in the current play
+    std::uint8_t stackBall_[kFlutes + 1][11] = {};
+    std::uint8_t stackNumber_[kFlutes + 1][11] = {};
+    std::uint8_t nextDropBall_ = 0;
 };
 
 }  // namespace vostrel

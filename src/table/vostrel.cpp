@@ -253,7 +253,7 @@ void vostrel::Form_Load() {
         a[n]->setForeColor(Qt::black);
         printOnBall(a[n], n);
     }
-    engine.betPerFlute = 1;
+    engine.setBet(1);
     coinsbet->setPicture(btnBET[1]->picture());
 }
 

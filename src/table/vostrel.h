@@ -77,7 +77,6 @@ public:
     // ---- table state -------------------------------------------------------------
     // The spots, the bet and the play's rules; the window shows what it decides.
     PlayEngine engine;
-    std::int16_t isMarked[81] = {};
     std::vector<std::int16_t> fluteTop;  // created at the first accepted play
     std::int16_t fluteLeft[11] = {};
     std::int16_t winFlashTick = 0;
@@ -148,12 +147,14 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     PictureBox* dropballAt(int index) const;
-    void showLuckyBalls();
+    // The lucky balls of the spots, white, in marking order; the first
+    // `shownBefore` are hidden first.
+    void showLuckyBalls(int shownBefore = 0);
     // One numbered ball of flute f falling to its landing height, its number
     // printed at every step; `stepMicros` is the time of a step.
     void numberedFall(int f, PictureBox* b, int n, int stepTwips, int stepMicros);
     // The WILD ball of flute f falling without a number and without handing
-    // the event loop its turn: painted at every step instead.
+    // the event loop its turn: painted by the window itself, once a frame.
     void wildFall(int f, PictureBox* b, int stepTwips, int stepMicros);
     // A missed ball of flute f gives way to `marker` where it would have
     // landed, shown for a moment.

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the desktop services: they never wait, never touch the
 // desktop, and remember what they were asked.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -79,6 +80,40 @@ private:
     std::vector<double> script_;
     std::size_t pos_ = 0;
 };
+
+// The values that make the pre-draw draw the flutes asked for: `wanted[f]`
+// lists the first numbers of flute f+1 in falling order (positions 21..23 are
+// its extra balls), and the rest are filled with the highest numbers not yet
+// used (80, 79, ...), never the WILD ball. A flute that holds the WILD is kept
+// only once the throttle has thrown back seven such draws, so as many are
+// fed to it first, counting on from `wildRejects`, the throttle as it stands.
+// The pool is simulated as the pre-draw runs it.
+inline std::vector<double> scriptDraw(std::vector<std::vector<int>> wanted, int wildRejects = 0) {
+    constexpr int kNumbers = 81, kPerFlute = 23, kWild = 81, kWildKeptAt = 8;
+    wanted.resize(10);
+    std::vector<double> script;
+    auto attempt = [&script](const std::vector<int>& flute) {
+        int pool[kNumbers + 1];
+        for (int n = 1; n <= kNumbers; ++n) pool[n] = n;
+        for (int i = 1; i <= kPerFlute; ++i) {
+            const int k = kNumbers + 1 - i;
+            int r = 1;
+            while (pool[r] != flute[static_cast<std::size_t>(i - 1)]) ++r;
+            script.push_back((r - 0.5) / k);
+            pool[r] = pool[k];
+        }
+    };
+    for (auto& flute : wanted) {
+        for (int n = 80; flute.size() < kPerFlute; --n)
+            if (std::find(flute.begin(), flute.end(), n) == flute.end()) flute.push_back(n);
+        if (std::find(flute.begin(), flute.end(), kWild) != flute.end()) {
+            for (; wildRejects + 1 < kWildKeptAt; ++wildRejects) attempt(flute);  // thrown back
+            wildRejects = 0;
+        }
+        attempt(flute);
+    }
+    return script;
+}
 
 class RecordingPacer final : public Pacer {
 public:

@@ -49,13 +49,15 @@ private slots:
         QFETCH(int, blackRow);
         QFETCH(int, stop);
         Table t;
-        t.w->engine.spots = std::int16_t(spots);
-        t.w->engine.betPerFlute = std::int16_t(bet);
-        t.w->payoutpanels();
+        t.mark(test::upTo(spots));
+        // Marking showed a stop line for every count on the way; a PLAY hides
+        // them all before the pay column shows its own.
+        for (LineControl* l : {t.w->stop2, t.w->stop3, t.w->stop4, t.w->stop5}) l->hide();
+        t.w->btnBET_Click(bet == 1 ? 1 : bet == 2 ? 2 : bet == 5 ? 3 : 4);
         QTEST(column(*t.w), "captions");
         for (int h = 2; h <= 10; ++h)
             QCOMPARE(t.w->payPanelFor(h)->foreColor(), h == blackRow ? QColor(Qt::black) : kYellow);
-        QTEST(int(t.w->engine.suspenseHits), "line");
+        QTEST(int(t.w->engine.suspenseHits()), "line");
         QList<bool> expected{false, false, false, false};
         expected[stop - 2] = true;
         QCOMPARE(stopLines(*t.w), expected);
@@ -65,10 +67,10 @@ private slots:
         Table t;
         t.mod.record.bank = 10;
         for (int n : {4, 9, 17}) t.w->a_Click(n);
-        QCOMPARE(int(t.w->engine.suspenseHits), 1);
+        QCOMPARE(int(t.w->engine.suspenseHits()), 1);
         t.w->a_Click(9);
         QCOMPARE(column(*t.w), QStringList(9, QString()));
-        QCOMPARE(int(t.w->engine.suspenseHits), 1);
+        QCOMPARE(int(t.w->engine.suspenseHits()), 1);
         QVERIFY(!t.w->stop2->isHidden());  // left set on the hidden flute board
     }
 
@@ -82,14 +84,14 @@ private slots:
         QCOMPARE(lucky(*t.w), (QList<int>{5, 12, 40}));
         t.w->a_Click(5);
         QCOMPARE(t.sound.calls.size(), 4u);  // unmarking is silent
-        QCOMPARE(int(t.w->engine.spots), 2);
+        QCOMPARE(int(t.w->engine.spots()), 2);
         QCOMPARE(lucky(*t.w), (QList<int>{12, 40}));
         QCOMPARE(t.w->ball[1]->printedAt(), QPoint(50, 135));
         QVERIFY(t.w->ball[3]->isHidden());
         QCOMPARE(t.w->a[5]->pictureIndex(), 1);
         QCOMPARE(t.w->a[5]->printedColor(), QColor(Qt::black));
-        QCOMPARE(int(t.w->isMarked[5]), 0);
-        QCOMPARE(t.w->engine.spotNumbers[1], std::int16_t{12});
+        QCOMPARE(int(t.w->engine.isSpot(5)), 0);
+        QCOMPARE(t.w->engine.spotNumbers(1), std::int16_t{12});
     }
 
     void luckyBallsKeepMarkingOrder() {
@@ -110,11 +112,11 @@ private slots:
         Table t;
         t.mod.record.bank = 5;
         for (int n = 1; n <= 11; ++n) t.w->a_Click(n);
-        QCOMPARE(int(t.w->engine.spots), 10);
-        QCOMPARE(int(t.w->isMarked[11]), 0);
+        QCOMPARE(int(t.w->engine.spots()), 10);
+        QCOMPARE(int(t.w->engine.isSpot(11)), 0);
         QCOMPARE(t.sound.calls.size(), 11u);  // start-up and ten marks
         t.w->a_Click(4);
-        QCOMPARE(int(t.w->engine.spots), 9);
+        QCOMPARE(int(t.w->engine.spots()), 9);
     }
 
     void noCreditRefusesEveryClick_data() {
@@ -137,9 +139,9 @@ private slots:
         QCOMPARE(t.messages.boxes[0].icon, MessageIcon::Critical);
         QCOMPARE(QString::fromStdString(t.messages.boxes[0].title), QString());
         QCOMPARE(t.sound.calls.size(), sounds);
-        QCOMPARE(int(t.w->isMarked[20]), 1);
-        QCOMPARE(int(t.w->isMarked[21]), 0);
-        QCOMPARE(int(t.w->engine.spots), 1);
+        QCOMPARE(int(t.w->engine.isSpot(20)), 1);
+        QCOMPARE(int(t.w->engine.isSpot(21)), 0);
+        QCOMPARE(int(t.w->engine.spots()), 1);
     }
 
     void autoSelectDrawsDistinctNumbersInDrawnOrder_data() {
@@ -165,9 +167,9 @@ private slots:
         t.w->AUTOSELECT_Click();
         QCOMPARE(t.soundIds(), std::vector<int>{102});
         QCOMPARE(lucky(*t.w), expected);
-        QCOMPARE(int(t.w->engine.spots), int(expected.size()));
+        QCOMPARE(int(t.w->engine.spots()), int(expected.size()));
         int markedCount = 0;
-        for (int n = 1; n <= 80; ++n) markedCount += t.w->isMarked[n];
+        for (int n = 1; n <= 80; ++n) markedCount += t.w->engine.isSpot(n);
         QCOMPARE(markedCount, int(expected.size()));
         for (int n : expected) QCOMPARE(t.w->a[n]->pictureIndex(), 2);
         for (int n : marked)
@@ -182,14 +184,14 @@ private slots:
         for (int round = 0; round < 20; ++round) {
             t.w->AUTOSELECT_Click();
             QSet<int> seen;
-            for (int i = 1; i <= t.w->engine.spots; ++i) {
-                const int n = t.w->engine.spotNumbers[i];
+            for (int i = 1; i <= t.w->engine.spots(); ++i) {
+                const int n = t.w->engine.spotNumbers(i);
                 QVERIFY(n >= 1 && n <= 80);
                 QVERIFY(!seen.contains(n));
                 seen.insert(n);
-                QCOMPARE(int(t.w->isMarked[n]), 1);
+                QCOMPARE(int(t.w->engine.isSpot(n)), 1);
             }
-            QCOMPARE(int(t.w->engine.spots), 10);
+            QCOMPARE(int(t.w->engine.spots()), 10);
         }
     }
 
@@ -206,13 +208,13 @@ private slots:
         };
         t.w->AUTOSELECT_Click();
         QVERIFY(clicked);
-        QCOMPARE(int(t.w->engine.spots), 3);
+        QCOMPARE(int(t.w->engine.spots()), 3);
         int markedCount = 0;
-        for (int n = 1; n <= 80; ++n) markedCount += t.w->isMarked[n];
+        for (int n = 1; n <= 80; ++n) markedCount += t.w->engine.isSpot(n);
         QCOMPARE(markedCount, 3);
         t.pacer.onYield = nullptr;
         QTest::mouseClick(t.w->RUBBER, Qt::LeftButton);  // afterwards clicks count again
-        QCOMPARE(int(t.w->engine.spots), 0);
+        QCOMPARE(int(t.w->engine.spots()), 0);
     }
 
     void eraseClearsPicksAndColumn() {
@@ -224,7 +226,7 @@ private slots:
         t.w->RUBBER_Click();
         QCOMPARE(t.soundIds(), std::vector<int>{102});
         QVERIFY(t.w->ballplay->isHidden());
-        QCOMPARE(int(t.w->engine.spots), 0);
+        QCOMPARE(int(t.w->engine.spots()), 0);
         QCOMPARE(lucky(*t.w), QList<int>{});
         QCOMPARE(column(*t.w), QStringList(9, QString()));
         QCOMPARE(stopLines(*t.w), (QList<bool>{false, false, false, false}));
@@ -232,8 +234,8 @@ private slots:
         for (int n = 1; n <= 7; ++n) {
             QCOMPARE(t.w->a[n]->pictureIndex(), 1);
             QCOMPARE(t.w->a[n]->printedColor(), QColor(Qt::black));
-            QCOMPARE(int(t.w->isMarked[n]), 0);
-            QCOMPARE(int(t.w->engine.spotNumbers[n]), 0);
+            QCOMPARE(int(t.w->engine.isSpot(n)), 0);
+            QCOMPARE(int(t.w->engine.spotNumbers(n)), 0);
         }
         t.w->a_Click(9);
         QCOMPARE(lucky(*t.w), QList<int>{9});
@@ -242,13 +244,14 @@ private slots:
     void betButtons() {
         Table t;
         t.w->btnBET_Click(3);
-        QCOMPARE(int(t.w->engine.betPerFlute), 5);
+        QCOMPARE(int(t.w->engine.betPerFlute()), 5);
         QCOMPARE(t.w->coinsbet->picture().toImage(), t.w->btnBET[3]->picture().toImage());
         QCOMPARE(t.w->betpan->caption(), QString());  // no play yet
-        t.w->engine.flutesPlayed = 5;
+        t.w->PLAY_Click(5);  // refused for want of spots, but five flutes were played last
+        QCOMPARE(int(t.w->engine.flutesPlayed()), 5);
         t.w->btnBET_Click(4);
         QCOMPARE(t.w->betpan->caption(), QString("50"));
-        t.w->engine.spots = 8;
+        t.mark({1, 2, 3, 4, 5, 6, 7, 8});
         t.w->btnBET_Click(1);
         QCOMPARE(t.w->payPanelFor(10)->caption(), QString());
         QCOMPARE(t.w->payPanelFor(8)->caption(), QString("3000"));
@@ -261,11 +264,17 @@ private slots:
         QCOMPARE(t.w->credit->caption(), QString("5"));
         QCOMPARE(t.mod.record.amountInvested, 5);
         QCOMPARE(t.soundIds(), (std::vector<int>{104, 103}));
-        t.mod.gameInProgress = 1;
+        // While a play is on, its extra balls offered, COINS takes nothing and says nothing.
+        t.mark({1, 2, 3, 4, 5}, 100);
+        t.drawNext({test::flute({1, 2, 3, 4}, {70, 71, 72})});
+        t.w->PLAY_Click(1);
+        QCOMPARE(int(t.mod.gameInProgress), 1);
+        const PlayerRecord during = t.mod.record;
+        const std::size_t sounds = t.sound.calls.size();
         t.w->coinsin_Click();
-        QCOMPARE(t.mod.record.bank, 5);
-        QCOMPARE(t.sound.calls.size(), 2u);
-        t.mod.gameInProgress = 0;
+        QCOMPARE(t.mod.record, during);
+        QCOMPARE(t.sound.calls.size(), sounds);
+        t.w->extraballs_Click();
         t.mod.record.bank = std::numeric_limits<std::int32_t>::max() - 2;
         t.w->coinsin_Click();  // would wrap: skipped, the rest still runs
         QCOMPARE(t.mod.record.bank, std::numeric_limits<std::int32_t>::max() - 2);
@@ -305,11 +314,11 @@ private slots:
         QTest::mouseClick(t.w->btnBET[2], Qt::LeftButton);
         QCOMPARE(t.w->payPanelFor(4)->caption(), QString("136"));
         QTest::mouseClick(t.w->ball[1], Qt::LeftButton);  // lucky balls take no clicks
-        QCOMPARE(int(t.w->engine.spots), 4);
+        QCOMPARE(int(t.w->engine.spots()), 4);
         QTest::mouseClick(t.w->AUTOSELECT, Qt::LeftButton);
-        QCOMPARE(int(t.w->engine.spots), 4);
+        QCOMPARE(int(t.w->engine.spots()), 4);
         QTest::mouseClick(t.w->RUBBER, Qt::LeftButton);
-        QCOMPARE(int(t.w->engine.spots), 0);
+        QCOMPARE(int(t.w->engine.spots()), 0);
         QCOMPARE(t.mod.record.bank, 5);
     }
 };

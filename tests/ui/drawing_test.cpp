@@ -172,7 +172,7 @@ private slots:
         } else if (balls == "marked board" || balls == "lucky") {
             t.mark({1, 7, 11, 44, 80});
             for (int i = 1; i <= 5; ++i) {
-                const int n = w.engine.spotNumbers[i];
+                const int n = w.engine.spotNumbers(i);
                 off[n] = numberOffCentre(balls == "lucky" ? w.ball[i] : w.a[n], dpr);
             }
         } else {
@@ -182,7 +182,8 @@ private slots:
             if (balls == "falling") {
                 // caught halfway down the flute, at a step of its fall
                 t.pacer.onYield = [&] {
-                    PictureBox* b = w.dropball[w.engine.nextDropBall];
+                    if (w.engine.nextDropBall() < 1) return;  // the click's first yield: no play yet
+                    PictureBox* b = w.dropball[w.engine.nextDropBall()];
                     const int n = b->printedText().trimmed().toInt();
                     if (b->isVisible() && numbers.contains(n) && !off.contains(n) && b->y() > 150)
                         off[n] = numberOffCentre(b, dpr);
@@ -191,7 +192,7 @@ private slots:
             w.PLAY_Click(1);
             t.pacer.onYield = nullptr;
             if (balls == "stacked")
-                for (int p = 1; p <= 5; ++p) off[w.engine.stackNumber[1][p]] = numberOffCentre(w.dropball[w.engine.stackBall[1][p]], dpr);
+                for (int p = 1; p <= 5; ++p) off[w.engine.stackNumber(1, p)] = numberOffCentre(w.dropball[w.engine.stackBall(1, p)], dpr);
         }
         for (int n : numbers) {
             QVERIFY2(off.contains(n), qPrintable(QStringLiteral("no ball showed %1").arg(n)));

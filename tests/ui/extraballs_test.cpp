@@ -11,7 +11,7 @@ namespace {
 QList<int> yellowLucky(vostrel::vostrel& w) {
     QList<int> n;
     for (int i = 1; i <= 10; ++i)
-        if (!w.ball[i]->isHidden() && w.ball[i]->pictureIndex() == 4) n << w.engine.spotNumbers[i];
+        if (!w.ball[i]->isHidden() && w.ball[i]->pictureIndex() == 4) n << w.engine.spotNumbers(i);
     return n;
 }
 }  // namespace
@@ -64,7 +64,7 @@ private slots:
         for (const auto& lit : litAtYields) QVERIFY(lit.isEmpty() || lit == QList<int>{5});
         QCOMPARE(t.soundIds(), (std::vector<int>{111, 107, 106, 105}));
         QVERIFY(t.sound.calls[1].loop);
-        QCOMPARE(int(t.w->engine.fluteHits[2]), 5);
+        QCOMPARE(int(t.w->engine.fluteHits(2)), 5);
         // Both misses fell the whole way and vanished where they would have rested.
         QCOMPARE(nohitTops, (QList<int>{px(6240 - 600 * 4), px(6240 - 600 * 5)}));
         const int steps = t.pacer.count(RecordingPacer::Kind::Step);
@@ -80,18 +80,17 @@ private slots:
 
     void wildExtraBallAlwaysLandsAndDoubles() {
         Table t;
-        t.w->engine.wildRejects = 7;
         offer(t, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {flute(upTo(7), {81, 8, 70})}, 10, 2);
         const int stepsBefore = t.pacer.count(RecordingPacer::Kind::Step);
         t.w->extraballs_Click();
-        QCOMPARE(int(t.w->engine.fluteHits[1]), 9);
-        const int wild = t.w->engine.stackBall[1][8];
-        QCOMPARE(int(t.w->engine.stackNumber[1][8]), 81);
+        QCOMPARE(int(t.w->engine.fluteHits(1)), 9);
+        const int wild = t.w->engine.stackBall(1, 8);
+        QCOMPARE(int(t.w->engine.stackNumber(1, 8)), 81);
         QCOMPARE(t.w->dropball[wild]->pictureIndex(), 3);
         QCOMPARE(t.w->dropball[wild]->y(), px(6240 - 600 * 7));
         // 7 hits + WILD + 8: 9 hits of 10 spots, 1200 x 2, doubled by the WILD
         QCOMPARE(t.w->winnings->caption(), QString("4800"));
-        QCOMPARE(int(t.w->engine.fluteWild[1]), 0);
+        QCOMPARE(int(t.w->engine.fluteWild(1)), 0);
         QVERIFY(t.pacer.count(RecordingPacer::Kind::Step) > stepsBefore);
         const auto ids = t.soundIds();
         QCOMPARE(std::count(ids.begin(), ids.end(), 106), 2);
@@ -130,13 +129,6 @@ private slots:
         offer(t, {1, 2, 3, 4, 5}, {flute({1, 2, 3, 4}, {70, 71, 72})}, 1);
         t.w->extraballs_Click();
         QCOMPARE(t.w->winnings->caption(), QString("18"));  // the band prize of 4 hits stays
-        Table u;
-        u.mark({1, 2, 3, 4, 5});
-        u.w->engine.fluteExtra[1] = 1;
-        u.w->engine.fluteHits[1] = 2;  // outside band and top: nothing to pay
-        u.w->fluteTop.assign(11, 6240);
-        u.w->extraballs_Click();
-        QCOMPARE(u.w->winnings->caption(), QString("0"));
     }
 
     void winFlashCycle_data() {
@@ -154,8 +146,8 @@ private slots:
         t.mark({1, 2, 3});
         t.drawNext({{7, 1, 2}, {1}});
         t.w->PLAY_Click(10);
-        PictureBox* b = t.w->dropball[t.w->engine.stackBall[1][2]];
-        PictureBox* loser = t.w->dropball[t.w->engine.stackBall[2][1]];
+        PictureBox* b = t.w->dropball[t.w->engine.stackBall(1, 2)];
+        PictureBox* loser = t.w->dropball[t.w->engine.stackBall(2, 1)];
         t.w->winFlashTick = std::int16_t(counter);
         int hiddenAt = 0, shownAt = 0, printsAfterYield = 0;
         t.pacer.onYield = [&] { printsAfterYield += b->hasPrint() ? 0 : 1; };
@@ -187,18 +179,21 @@ private slots:
         QFETCH(int, spots);
         QFETCH(QList<int>, blinking);
         Table t;
-        t.w->engine.spots = std::int16_t(spots);
+        t.mark(upTo(spots));
         for (int hits = 0; hits <= spots + 1; ++hits) {
-            t.w->engine.fluteHits[1] = std::int16_t(hits);
-            for (int p = 1; p <= 11; ++p) {
-                if (p <= 10) t.w->engine.stackBall[1][p] = std::int16_t(p);
-                t.w->dropball[p]->show();
-            }
+            // Flute 1 stacks `hits` balls: that many spots, the last of them the
+            // WILD when every spot is hit; its extra balls, if offered, all miss.
+            std::vector<int> stacked = upTo(std::min(hits, spots));
+            if (hits > spots) stacked.push_back(81);
+            t.drawNext({flute(stacked, {70, 71, 72})});
+            t.w->PLAY_Click(1);
+            if (t.mod.gameInProgress == 1) t.w->extraballs_Click();
+            QCOMPARE(t.w->engine.fluteHits(1), hits);
             t.w->winFlashTick = 2;
             t.w->ballflash_Timer();
             for (int p = 1; p <= std::min(hits, 10); ++p)
-                QCOMPARE(t.w->dropball[p]->isHidden(), bool(blinking.contains(hits)));
-            QVERIFY(!t.w->dropball[11]->isHidden());  // no stack entry past the tenth
+                QCOMPARE(t.w->dropball[t.w->engine.stackBall(1, p)]->isHidden(), bool(blinking.contains(hits)));
+            if (hits == 11) QVERIFY(!t.w->dropball[11]->isHidden());  // no stack entry past the tenth
         }
     }
 
@@ -207,8 +202,8 @@ private slots:
         t.mark({1, 2, 3}, 10);
         t.drawNext({{}, {}, {}, {}, {}, {}, {1, 2, 3}});
         t.w->PLAY_Click(3);
-        PictureBox* seventh = t.w->dropball[t.w->engine.stackBall[7][1]];
-        QCOMPARE(int(t.w->engine.fluteHits[7]), 0);
+        PictureBox* seventh = t.w->dropball[t.w->engine.stackBall(7, 1)];
+        QCOMPARE(int(t.w->engine.fluteHits(7)), 0);
         for (int i = 0; i < 12; ++i) {
             t.w->ballflash_Timer();
             QVERIFY(!seventh->isHidden());
@@ -218,7 +213,7 @@ private slots:
         u.mark({1, 2, 3}, 1);
         u.drawNext({{1, 2}});
         u.w->PLAY_Click(1);
-        PictureBox* b = u.w->dropball[u.w->engine.stackBall[1][1]];
+        PictureBox* b = u.w->dropball[u.w->engine.stackBall(1, 1)];
         for (int i = 0; i < 3; ++i) u.w->ballflash_Timer();
         QVERIFY(b->isHidden());
         u.mod.record.bank = 0;

@@ -29,7 +29,7 @@ struct FallLog {
         t.pacer.onYield = [this, &t] {
             const RecordingPacer::Call& c = t.pacer.calls.back();
             if (c.kind != Kind::Step) return;
-            const int y = t.w->dropball[t.w->engine.nextDropBall]->y();
+            const int y = t.w->dropball[t.w->engine.nextDropBall()]->y();
             if (y < lastY) falls.emplace_back();
             lastY = y;
             falls.back().push_back(c);
@@ -135,7 +135,6 @@ private slots:
         QFETCH(int, speed);
         Table t;
         QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));  // a window that is not on screen paints nothing
-        t.w->engine.wildRejects = 7;  // the first draw holding the WILD keeps it
         if (extra) {
             playToTheOffer(t, speed, {81, 7, 70});
             t.w->PLAY_Click(1);
@@ -151,7 +150,7 @@ private slots:
         QList<int> paintsAtHold;  // the WILD's paints so far, at each held step
         t.pacer.onHold = [&] {
             if (!wild) {
-                wild = t.w->dropball[t.w->engine.nextDropBall];
+                wild = t.w->dropball[t.w->engine.nextDropBall()];
                 yieldsAtFirstHold = t.pacer.yields;
             }
             if (t.pacer.yields != yieldsAtFirstHold) ++holdsAfterEvents;
@@ -159,7 +158,7 @@ private slots:
         };
         int wildStackedAtYield = -1;
         t.pacer.onYield = [&] {
-            if (wild && wildStackedAtYield < 0) wildStackedAtYield = t.w->engine.fluteWild[1];
+            if (wild && wildStackedAtYield < 0) wildStackedAtYield = t.w->engine.fluteWild(1);
         };
         if (extra)
             t.w->extraballs_Click();
@@ -199,10 +198,10 @@ private slots:
             // No slower than a numbered extra ball down the same flute (it lands
             // on six balls, at 2640 twips), stepping one twip at a time.
             QVERIFY(wildMicros <= (2640 - 240 + 1) * static_cast<long long>(numberedStep));
-            QCOMPARE(t.w->dropball[t.w->engine.stackBall[1][7]], wild);
+            QCOMPARE(t.w->dropball[t.w->engine.stackBall(1, 7)], wild);
         } else {
             // It steps like a numbered ball of the main draw.
-            QCOMPARE(t.w->dropball[t.w->engine.stackBall[1][2]], wild);
+            QCOMPARE(t.w->dropball[t.w->engine.stackBall(1, 2)], wild);
             for (const auto& c : t.pacer.calls)
                 if (c.kind == Kind::Hold) QCOMPARE(c.amount, numberedStep);
         }

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(t.mod.record.totalWagered, 70);
         QCOMPARE(t.mod.record.bank, bank);
         QCOMPARE(int(t.mod.gameInProgress), 0);
-        QCOMPARE(int(t.w->engine.flutesPlayed), flutes);
+        QCOMPARE(int(t.w->engine.flutesPlayed()), flutes);
         QVERIFY(!t.w->PLAY[1]->isHidden());
         t.w->btnBET_Click(1);
         QCOMPARE(t.w->betpan->caption(), QString::number(flutes));
@@ -85,8 +85,8 @@ private slots:
         t.drawNext({{5, 6, 40}});
         QList<int> tops;
         t.pacer.onYield = [&] {
-            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && t.w->engine.fluteHits[1] < 2)
-                tops << t.w->dropball[t.w->engine.nextDropBall]->y();
+            if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && t.w->engine.fluteHits(1) < 2)
+                tops << t.w->dropball[t.w->engine.nextDropBall()]->y();
         };
         t.w->PLAY_Click(1);
         QList<int> first, second;
@@ -109,24 +109,23 @@ private slots:
         };
         std::vector<int> hitsWhenSounded;
         t.sound.onPlay = [&] {
-            if (t.soundId(t.sound.calls.size() - 1) == 101) hitsWhenSounded.push_back(t.w->engine.fluteHits[1]);
+            if (t.soundId(t.sound.calls.size() - 1) == 101) hitsWhenSounded.push_back(t.w->engine.fluteHits(1));
         };
         t.w->PLAY_Click(1);
-        QCOMPARE(int(t.w->engine.fluteHits[1]), 3);
+        QCOMPARE(int(t.w->engine.fluteHits(1)), 3);
         QCOMPARE(missTops.front(), px(restingTop(3)));
         QVERIFY(t.w->nohitwhite->isHidden());
         QCOMPARE(t.pacer.calls[0].kind, RecordingPacer::Kind::Yield);  // the one before the checks
         // Only the hit in suspense mode sounds: the first two were quiet.
         QCOMPARE(hitsWhenSounded, std::vector<int>{2});
         // Unplayed flutes lose their hits.
-        for (int f = 2; f <= 10; ++f) QCOMPARE(int(t.w->engine.fluteHits[f]), 0);
+        for (int f = 2; f <= 10; ++f) QCOMPARE(int(t.w->engine.fluteHits(f)), 0);
     }
 
     void playedAndUnplayedFlutesFallInTheirOwnPictures() {
         Table t;
         t.mark({1, 2, 3});  // line 1: each flute shows every ball after its first hit
         t.mod.record.reelSpeed = 60;
-        t.w->engine.wildRejects = 7;
         t.drawNext({{2, 60}, {1, 81, 61}});  // flute 1 played, flute 2 not
         std::map<int, std::set<int>> picturesByFlute, markerFlutes[2];
         auto fluteAt = [&](int x) {
@@ -135,7 +134,7 @@ private slots:
             return 0;
         };
         t.pacer.onYield = [&] {
-            PictureBox* b = t.w->dropball[t.w->engine.nextDropBall];
+            PictureBox* b = t.w->dropball[t.w->engine.nextDropBall()];
             if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step)
                 picturesByFlute[fluteAt(b->x())].insert(b->pictureIndex());
             for (PictureBox* m : {t.w->nohitwhite, t.w->nohitblack})
@@ -144,14 +143,14 @@ private slots:
         t.w->PLAY_Click(1);
         QCOMPARE(picturesByFlute[1], std::set<int>{1});
         QCOMPARE(picturesByFlute[2], std::set<int>{6});
-        PictureBox* wild = t.w->dropball[t.w->engine.stackBall[2][2]];
-        QCOMPARE(int(t.w->engine.stackNumber[2][2]), 81);
+        PictureBox* wild = t.w->dropball[t.w->engine.stackBall(2, 2)];
+        QCOMPARE(int(t.w->engine.stackNumber(2, 2)), 81);
         QCOMPARE(wild->pictureIndex(), 7);
         QCOMPARE(markerFlutes[0].size(), 1u);  // the white burst in flute 1 only
         QVERIFY(markerFlutes[0].count(1));
         QCOMPARE(markerFlutes[1].size(), 1u);  // the black one in flute 2 only
         QVERIFY(markerFlutes[1].count(2));
-        QCOMPARE(int(t.w->engine.fluteHits[2]), 0);  // stacked, yet unplayed
+        QCOMPARE(int(t.w->engine.fluteHits(2)), 0);  // stacked, yet unplayed
         QVERIFY(!wild->isHidden());
     }
 
@@ -163,7 +162,7 @@ private slots:
         t.drawNext(flutes);
         QStringList starts;
         t.pacer.onYield = [&] {
-            PictureBox* b = t.w->dropball[t.w->engine.nextDropBall];
+            PictureBox* b = t.w->dropball[t.w->engine.nextDropBall()];
             if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && b->y() == px(240))
                 starts << QString("%1:%2").arg(b->x()).arg(b->printedText().trimmed());
         };
@@ -188,27 +187,26 @@ private slots:
     void wildFallsWithoutNumberOrYield() {
         Table t;
         t.mark({5, 6, 7});
-        t.w->engine.wildRejects = 7;  // the next draw holding the WILD is accepted
         t.drawNext({{81}});
         // The WILD is the very first ball of the play: by the first step of any
         // fall it has landed already, so its own fall took no step.
         int wildAtFirstStep = -1;
         t.pacer.onYield = [&] {
             if (wildAtFirstStep < 0 && t.pacer.calls.back().kind == RecordingPacer::Kind::Step)
-                wildAtFirstStep = t.w->engine.fluteWild[1];
+                wildAtFirstStep = t.w->engine.fluteWild(1);
         };
         t.w->PLAY_Click(10);
-        QCOMPARE(int(t.w->engine.fluteWild[1]), 1);
-        QCOMPARE(int(t.w->engine.fluteHits[1]), 1);
-        const int b = t.w->engine.stackBall[1][1];
+        QCOMPARE(int(t.w->engine.fluteWild(1)), 1);
+        QCOMPARE(int(t.w->engine.fluteHits(1)), 1);
+        const int b = t.w->engine.stackBall(1, 1);
         QCOMPARE(t.w->dropball[b]->pictureIndex(), 3);
         QVERIFY(!t.w->dropball[b]->hasPrint());
         QCOMPARE(t.w->dropball[b]->y(), px(6240));
-        QCOMPARE(int(t.w->engine.stackNumber[1][1]), 81);
-        QCOMPARE(int(t.w->engine.drawn[1][1]), 0);
-        QCOMPARE(int(t.w->engine.wildRejects), 0);
+        QCOMPARE(int(t.w->engine.stackNumber(1, 1)), 81);
+        QCOMPARE(int(t.w->engine.drawn(1, 1)), 0);
+        QCOMPARE(int(t.w->engine.wildRejects()), 0);
         QCOMPARE(wildAtFirstStep, 1);
-        QCOMPARE(int(t.w->engine.fluteHits[1]), 1);  // the misses after it were shown and vanished
+        QCOMPARE(int(t.w->engine.fluteHits(1)), 1);  // the misses after it were shown and vanished
         QVERIFY(t.pacer.count(RecordingPacer::Kind::Step) > 0);
     }
 
@@ -240,11 +238,10 @@ private slots:
         t.mod.record.bank = 100;
         for (int n : spots) t.w->a_Click(n);
         t.w->btnBET_Click(bet);
-        if (wild) t.w->engine.wildRejects = 7;
         t.drawNext({std::vector<int>(flute1.begin(), flute1.end())});
         t.mod.record.totalWon = 1;
         t.w->PLAY_Click(1);
-        const int stake = t.w->engine.betPerFlute;
+        const int stake = t.w->engine.betPerFlute();
         QCOMPARE(t.w->winnings->caption(), QString::number(prize));
         QCOMPARE(t.mod.record.bank, 100 - stake + prize);
         QCOMPARE(t.mod.record.totalWon, 1 + prize);
@@ -257,11 +254,11 @@ private slots:
         QCOMPARE(int(t.mod.gameInProgress), 0);
         QVERIFY(t.w->goodluck->isHidden());
         QVERIFY(!t.w->AUTOSELECT->isHidden());
-        QCOMPARE(int(t.w->engine.fluteHits[1]), int(flute1.size()));
+        QCOMPARE(int(t.w->engine.fluteHits(1)), int(flute1.size()));
         if (flute1.size() == 11) {
             // The eleventh ball counts but has no stack entry; it rests at the top.
-            QCOMPARE(int(t.w->engine.stackNumber[1][10]), 81 == flute1[9] ? 81 : flute1[9]);
-            QCOMPARE(int(t.w->engine.nextDropBall), 12);
+            QCOMPARE(int(t.w->engine.stackNumber(1, 10)), 81 == flute1[9] ? 81 : flute1[9]);
+            QCOMPARE(int(t.w->engine.nextDropBall()), 12);
         }
     }
 
@@ -270,8 +267,8 @@ private slots:
         t.mark({1, 2, 3, 4, 5});  // band: 4 hits
         t.drawNext({{1, 2, 3, 4}, {}, {1, 2, 3}});
         t.w->PLAY_Click(3);
-        QCOMPARE(int(t.w->engine.fluteExtra[1]), 1);
-        QCOMPARE(int(t.w->engine.fluteExtra[3]), 0);
+        QCOMPARE(int(t.w->engine.fluteExtra(1)), 1);
+        QCOMPARE(int(t.w->engine.fluteExtra(3)), 0);
         QVERIFY(!t.w->extraballs->isHidden());
         QVERIFY(t.w->extraballtimer.isActive());
         QVERIFY(!t.w->ballflash.isActive());
@@ -314,8 +311,8 @@ private slots:
         t.drawNext({{1, 2, 3}, {1}, {4, 2}});
         t.w->PLAY_Click(10);
         for (int f : {1, 2, 3})
-            for (int p = 1; p <= t.w->engine.fluteHits[f]; ++p) {
-                PictureBox* b = t.w->dropball[t.w->engine.stackBall[f][p]];
+            for (int p = 1; p <= t.w->engine.fluteHits(f); ++p) {
+                PictureBox* b = t.w->dropball[t.w->engine.stackBall(f, p)];
                 QCOMPARE(b->y(), px(restingTop(p)));
                 QCOMPARE(b->x(), px(t.w->fluteLeft[f]));
             }

@@ -52,7 +52,7 @@ private slots:
         for (int id = 101; id <= 111; ++id) QVERIFY(!t.mod.sounds[Sound(id)].empty());
         QCOMPARE(t.w->pos(), QPoint(0, 0));
         QVERIFY(t.w->isVisible());
-        QCOMPARE(t.w->engine.betPerFlute, std::int16_t{1});
+        QCOMPARE(t.w->engine.betPerFlute(), std::int16_t{1});
         QCOMPARE(t.w->coinsbet->picture().toImage(), t.w->btnBET[1]->picture().toImage());
         QCOMPARE(t.w->coinsbet->size(), QSize(80, 30));
         QCOMPARE(t.w->table->size(), QSize(818, 564));

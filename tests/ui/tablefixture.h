@@ -11,29 +11,6 @@
 
 namespace vostrel::test {
 
-// Random values that make the pre-draw give each flute the numbers asked for:
-// `wanted[f]` lists the first numbers of flute f+1 in falling order (positions
-// 21..23 are its extra balls); the rest are filled with the highest numbers
-// not yet used (80, 79, ...), never the WILD ball: tests keep their spots low. The pool is simulated as the draw runs it.
-inline std::vector<double> scriptFlutes(std::vector<std::vector<int>> wanted) {
-    wanted.resize(10);
-    std::vector<double> script;
-    for (auto& flute : wanted) {
-        for (int n = 80; flute.size() < 23; --n)
-            if (std::find(flute.begin(), flute.end(), n) == flute.end()) flute.push_back(n);
-        int pool[82];
-        for (int n = 1; n <= 81; ++n) pool[n] = n;
-        for (int i = 1; i <= 23; ++i) {
-            const int k = 82 - i;
-            int r = 1;
-            while (pool[r] != flute[i - 1]) ++r;
-            script.push_back((r - 0.5) / k);
-            pool[r] = pool[k];
-        }
-    }
-    return script;
-}
-
 inline std::vector<int> upTo(int n) {
     std::vector<int> v;
     for (int i = 1; i <= n; ++i) v.push_back(i);
@@ -74,7 +51,7 @@ struct Table {
         return -1;
     }
     // Marks the spots with credit enough, then clears what marking recorded.
-    void mark(std::initializer_list<int> numbers, int bank = 1000) {
+    void mark(const std::vector<int>& numbers, int bank = 1000) {
         mod.record.bank = bank;
         for (int n : numbers) w->a_Click(n);
         sound.calls.clear();
@@ -86,8 +63,10 @@ struct Table {
         pacer.pausedMs = 0;
         pacer.yields = 0;
     }
-    // The next PLAY draws these flutes.
-    void drawNext(std::vector<std::vector<int>> flutes) { random = ScriptedRandom(scriptFlutes(std::move(flutes))); }
+    // The next PLAY draws these flutes, a WILD among them kept by feeding the throttle.
+    void drawNext(std::vector<std::vector<int>> flutes) {
+        random = ScriptedRandom(scriptDraw(std::move(flutes), w->engine.wildRejects()));
+    }
 
     std::vector<int> soundIds() const {
         std::vector<int> ids;
