@@ -281,6 +281,29 @@ private slots:
         QVERIFY(t.store.writes.empty());  // an open play is not saved
     }
 
+    // A second PLAY click, handled while the first one yields before it
+    // counts, plays its play to an offer of extra balls; the first click then
+    // starts nothing over that offer.
+    void aSecondClickDuringTheFirstLeavesItsOfferStanding() {
+        Table t;
+        t.mark({1, 2, 3, 4, 5});  // band: 4 hits
+        t.drawNext({{1, 2, 3, 4}});
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 1) t.w->PLAY_Click(1);
+        };
+        t.w->PLAY_Click(10);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.mod.record.gamesPlayed, 1);
+        QCOMPARE(t.mod.record.bank, 1000 - 1);
+        QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
+        QVERIFY(t.w->engine.fluteExtra(1));
+        QVERIFY(!t.w->extraballs->isHidden());
+        t.w->extraballs_Click();
+        QCOMPARE(t.mod.record.totalWon, 18);  // the band prize of 4 hits, settled
+        QCOMPARE(int(t.mod.gameInProgress), 0);
+    }
+
     void aRefusedSaveAtTheSettlementIsToldOnce() {
         Table t;
         t.store.failure = StoreFailure{"/cfg/Marvet/Marvet.ini", "Read-only file system"};
