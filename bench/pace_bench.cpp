@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "scratchdirs.h"
 #include "platform/controls.h"
 #include "platform/random.h"
-#include "testdoubles.h"
+#include "scratchdirs.h"
 #include "table/vostrel.h"
+#include "testdoubles.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "platform/pacer.h"
 #include "platform/random.h"
-#include "testdoubles.h"
 #include "scratchdirs.h"
 #include "table/vostrel.h"
+#include "testdoubles.h"
 
 namespace {
 

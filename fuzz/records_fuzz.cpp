@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "testdoubles.h"
 #include "players/records.h"
+#include "testdoubles.h"
 
 namespace {
 

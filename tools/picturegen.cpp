@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "artwork/fonts.h"
 #include "artwork/artwork.h"
+#include "artwork/fonts.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -14,11 +14,11 @@
 
 #include "platform/controls3d.h"
 #include "platform/random.h"
-#include "testdoubles.h"
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "table/vostrel.h"
+#include "testdoubles.h"
 
 namespace vostrel::test {
 

@@ -11,8 +11,8 @@
 
 #include "platform/controls.h"
 #include "platform/random.h"
-#include "testdoubles.h"
 #include "table/vostrel.h"
+#include "testdoubles.h"
 #include "usage.h"
 
 namespace {

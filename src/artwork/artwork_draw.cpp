@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "artwork/artwork.h"
+#include "artwork/colours.h"
 #include "artwork/pictures.h"
 
 namespace vostrel::artwork {
@@ -37,9 +38,10 @@ const std::vector<Picture>& everyPicture() {
         add(QStringLiteral("autoselect"), autoSelectButton);
         add(QStringLiteral("extraballs"), extraBallsButton);
         add(QStringLiteral("extraframe"), extraBallsFrame);
-        add(QStringLiteral("misswhite"), [] { return missMarker(0xFFFFFF, 0x800080); });
-        add(QStringLiteral("missblack"), [] { return missMarker(0xFFFFFF, 0x400040); });
-        add(QStringLiteral("missyellow"), [] { return missMarker(0xFFFF00, 0x800080); });
+        using namespace colours;
+        add(QStringLiteral("misswhite"), [] { return missMarker(kWhite, kTablePurple); });
+        add(QStringLiteral("missblack"), [] { return missMarker(kWhite, kUnplayedMissGround); });
+        add(QStringLiteral("missyellow"), [] { return missMarker(kYellow, kTablePurple); });
         add(QStringLiteral("banknote"), banknote);
         add(QStringLiteral("fastmoney"), fastMoneyButton);
         for (int s : {16, 30, 32, 48}) add(QStringLiteral("icon%1").arg(s), [s] { return iconPicture(s); });

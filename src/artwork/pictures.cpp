@@ -15,14 +15,16 @@
 #include <functional>
 #include <numbers>
 
+#include "artwork/colours.h"
+
 namespace vostrel::pictures {
 namespace {
 
 // ---- palette -----------------------------------------------------------------
-const QColor kPurple{0x84, 0x00, 0x84};
-const QColor kDarkPurple{0x42, 0x00, 0x42};
+const QColor kPurple{colours::kPicturePurple};
+const QColor kDarkPurple{colours::kDarkPurple};
 const QColor kBoardPurple{0x7F, 0x00, 0x7F};
-const QColor kYellow{0xFF, 0xFF, 0x00};
+const QColor kYellow{colours::kYellow};
 
 // Blue of the frames, tube and bars, from the lit edge to the deep shadow.
 const QColor kBlueLight{0x9C, 0xB0, 0xFF};
@@ -69,7 +71,7 @@ QFont letterFont(Face face) {
 }
 
 struct Fire {
-    QColor top = QColor(0xFF, 0xFF, 0x00);
+    QColor top = kYellow;
     QColor middle = QColor(0xFF, 0xA0, 0x00);
     QColor bottom = QColor(0xFF, 0x30, 0x00);
     QColor outline = QColor(0x70, 0x00, 0x00);
@@ -351,7 +353,7 @@ const OvalColours kGreenOval{QColor(0xB8, 0xFF, 0xA8), QColor(0x18, 0xB0, 0x20),
 // ---- balls -----------------------------------------------------------------
 QPixmap ball(int index) {
     if (index < 1 || index > 7) return {};
-    if (index == 5) return missMarker(qRgb(0xFF, 0xFF, 0x00), kGround);
+    if (index == 5) return missMarker(colours::kYellow, kGround);
 
     QImage img = canvas(40, 40, index >= 6 ? kDarkPurple : kPurple);
     QPainter p(&img);
@@ -619,7 +621,7 @@ QPixmap fastMoneyButton() {
     QPainter p(&img);
     Fire fire;
     fire.middle = QColor(0xFF, 0x90, 0x00);
-    fire.bottom = QColor(0xFF, 0x00, 0x00);
+    fire.bottom = QColor(colours::kRed);
     fire.outline = QColor(0x60, 0x00, 0x00);
     drawLetters(p, {QStringLiteral("FAST"), QStringLiteral("MONEY")}, QRectF(6, 2, 88, 36),
                 Face::Rounded, fire, 2.0);

@@ -6,10 +6,12 @@
 // afresh.
 #include <QPixmap>
 
+#include "artwork/colours.h"
+
 namespace vostrel::pictures {
 
 // The purple ground of all banners and buttons.
-inline constexpr QRgb kGround = 0x840084;
+inline constexpr QRgb kGround = colours::kPicturePurple;
 
 // Ball sprites of the first image list, 40 x 40 px, index 1..7:
 // 1 white, 2 red, 3 red with a blue W, 4 yellow shading to orange,

@@ -7,19 +7,20 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "artwork/artwork.h"
+#include "artwork/colours.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "players/records.h"
 #include "shared/tablelink.h"
-#include "artwork/artwork.h"
 
 namespace vostrel {
 
 namespace {
 
-const QColor kBlue(0x00, 0x00, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(colours::kBlue);
+const QColor kRed(colours::kRed);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
 constexpr int kMaxNameLength = 12;
 constexpr std::int16_t kSpeeds[5] = {60, 30, 10, 4, 2};  // twips per step, fastest first

@@ -11,12 +11,13 @@
 #include <algorithm>
 #include <QUrl>
 
+#include "artwork/artwork.h"
+#include "artwork/colours.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "shared/tablelink.h"
 #include "sidewindows/url.h"
-#include "artwork/artwork.h"
 
 namespace vostrel {
 
@@ -127,13 +128,13 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
 
     Label2 = label(this, twipsRect(180, 960, 2175, 375), QStringLiteral("See More Slots At :-"), timesBold,
-                   QColor(0x00, 0x00, 0xFF));
+                   QColor(colours::kBlue));
 
     cmdtallow = new Command3D(this);
     cmdtallow->setGeometry(twipsRect(2400, 960, 2715, 333));
     cmdtallow->setCaption(QStringLiteral("Tallow-Slots"));
     cmdtallow->setFont(timesBold);
-    cmdtallow->setForeColor(QColor(0xFF, 0x00, 0x00));
+    cmdtallow->setForeColor(QColor(colours::kRed));
     cmdtallow->setTakesEnter(false);  // Enter is OK's, wherever the focus is
     connect(cmdtallow, &Command3D::clicked, this, [this] { cmdtallow_Click(); });
 

@@ -5,11 +5,12 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "artwork/artwork.h"
+#include "artwork/colours.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
-#include "artwork/artwork.h"
 
 namespace vostrel {
 
@@ -35,7 +36,7 @@ dralopaysheet::dralopaysheet() : QWidget(nullptr) {
     SSCommand1->setGeometry(twipsRect(2100, 3270, 2205, 435));
     SSCommand1->setCaption(QStringLiteral("close pay sheet"));
     SSCommand1->setFont(designFont(QStringLiteral("Comic Sans MS"), 9.75, true));
-    SSCommand1->setForeColor(QColor(0x00, 0x00, 0xFF));
+    SSCommand1->setForeColor(QColor(colours::kBlue));
     connect(SSCommand1, &Command3D::clicked, this, [this] { SSCommand1_Click(); });
     SSCommand1->setFocus();
 }

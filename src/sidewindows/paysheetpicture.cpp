@@ -8,17 +8,18 @@
 #include <QRadialGradient>
 #include <QStringList>
 
+#include "artwork/colours.h"
 #include "table/paytable.h"
 
 namespace vostrel {
 
 namespace {
 
-const QColor kYellow(0xFF, 0xFF, 0x00);
-const QColor kCellBlue(0x00, 0x00, 0xFF);
-const QColor kFigureBlue(0x00, 0x00, 0x80);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kLetterBlue(0x00, 0x00, 0xFF);
+const QColor kYellow(colours::kYellow);
+const QColor kCellBlue(colours::kBlue);
+const QColor kFigureBlue(colours::kNavy);
+const QColor kRed(colours::kRed);
+const QColor kLetterBlue(colours::kBlue);
 
 // Grid: one column per spot count, one row per hit count, 59 x 23 px cells
 // between 1 px lines.

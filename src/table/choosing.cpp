@@ -4,19 +4,16 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "artwork/colours.h"
 #include "table/paytable.h"
 #include "table/vostrel.h"
 
 namespace vostrel {
 
-namespace {
-const QColor kYellow(0xFF, 0xFF, 0x00);
-}
-
 void vostrel::payoutpanels() {
     for (int h = 2; h <= 10; ++h) {
         payPanelFor(h)->setCaption(QString());
-        payPanelFor(h)->setForeColor(kYellow);
+        payPanelFor(h)->setForeColor(QColor(colours::kYellow));
     }
     const int spots = engine.spots();
     if (spots < kMinSpots || spots > kMaxSpots) return;
@@ -57,7 +54,7 @@ void vostrel::a_Click(int n) {
     case PlayEngine::Mark::Marked: {
         playSound(Sound::Mark);
         a[n]->setPicture(ImageList1[2], 2);
-        a[n]->setForeColor(kYellow);
+        a[n]->setForeColor(QColor(colours::kYellow));
         printOnBall(a[n], n);
         PictureBox* lucky = ball[static_cast<std::size_t>(engine.spots())];
         lucky->show();
@@ -96,7 +93,7 @@ void vostrel::AUTOSELECT_Click() {
     for (int i = 1; i <= engine.spots(); ++i) {
         const int n = engine.spotNumbers(i);
         a[n]->setPicture(ImageList1[2], 2);
-        a[n]->setForeColor(kYellow);
+        a[n]->setForeColor(QColor(colours::kYellow));
         printOnBall(a[n], n);
         ball[i]->show();
         ball[i]->setPicture(ImageList1[1], 1);

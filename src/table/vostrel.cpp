@@ -9,18 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "artwork/artwork.h"
+#include "artwork/colours.h"
+#include "artwork/pictures.h"
 #include "platform/desktopwindow.h"
 #include "players/records.h"
 #include "shared/soundbank_qt.h"
-#include "artwork/artwork.h"
-#include "artwork/pictures.h"
 
 namespace vostrel {
 
 namespace {
-const QColor kPurple(0x80, 0x00, 0x80);
-const QColor kYellow(0xFF, 0xFF, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kPurple(colours::kTablePurple);
+const QColor kYellow(colours::kYellow);
+const QColor kBlue(colours::kBlue);
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 
 QFont windowFont() { return designFont(QStringLiteral("Comic Sans MS"), 14.25, true); }

@@ -8,8 +8,8 @@
 
 #include "platform/controls.h"
 #include "platform/services.h"
-#include "shared/tablelink.h"
 #include "shared/modstate.h"
+#include "shared/tablelink.h"
 #include "table/playengine.h"
 
 class QAction;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testdoubles.h"
 #include "table/predraw.h"
+#include "testdoubles.h"
 
 using namespace vostrel;
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "testdoubles.h"
 #include "players/records.h"
+#include "testdoubles.h"
 
 using namespace vostrel;
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "artwork/fonts.h"
 #include "artwork/artwork.h"
+#include "artwork/fonts.h"
 
 using namespace vostrel;
 

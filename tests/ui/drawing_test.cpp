@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QtTest>
 
+#include "pixels.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
-#include "pixels.h"
 #include "tablefixture.h"
 
 using namespace vostrel;

@@ -1,10 +1,10 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "artwork/artwork.h"
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
-#include "artwork/artwork.h"
 #include "tablefixture.h"
 
 using namespace vostrel;

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "platform/controls.h"
-#include "platform/controls3d.h"
-#include "testdoubles.h"
-#include "players/frmvostreloptions.h"
-#include "players/records.h"
 #include "faketable.h"
 #include "pixels.h"
+#include "platform/controls.h"
+#include "platform/controls3d.h"
+#include "players/frmvostreloptions.h"
+#include "players/records.h"
+#include "testdoubles.h"
 
 using namespace vostrel;
 

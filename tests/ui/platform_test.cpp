@@ -21,8 +21,8 @@
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
-#include "testdoubles.h"
 #include "players/records.h"
+#include "testdoubles.h"
 
 using namespace vostrel;
 

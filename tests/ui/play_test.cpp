@@ -255,6 +255,7 @@ private slots:
         QVERIFY(t.w->goodluck->isHidden());
         QVERIFY(!t.w->AUTOSELECT->isHidden());
         QCOMPARE(int(t.w->engine.fluteHits(1)), int(flute1.size()));
+        QCOMPARE(t.w->engine.fluteWild(1), wild);
         if (flute1.size() == 11) {
             // The eleventh ball counts but has no stack entry; it rests at the top.
             QCOMPARE(int(t.w->engine.stackNumber(1, 10)), 81 == flute1[9] ? 81 : flute1[9]);

@@ -5,16 +5,16 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "faketable.h"
+#include "pixels.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
-#include "testdoubles.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "sidewindows/paysheetpicture.h"
 #include "sidewindows/url.h"
 #include "table/paytable.h"
-#include "faketable.h"
-#include "pixels.h"
+#include "testdoubles.h"
 
 using namespace vostrel;
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "testdoubles.h"
 #include "table/vostrel.h"
+#include "testdoubles.h"
 
 namespace vostrel::test {
 
