@@ -74,7 +74,6 @@ public:
     // Persistent boxes keep what is printed on them; the others lose it when
     // hidden, moved or given a new picture, like a drawing made on the screen.
     void setPersistent(bool on) { persistent_ = on; }
-    bool persistent() const { return persistent_; }
 
     void setForeColor(const QColor& c) { foreColor_ = c; }
     QColor foreColor() const { return foreColor_; }
@@ -83,8 +82,6 @@ public:
     QFont printFont() const { return printFont_; }
 
     void setPrintPos(int xTwips, int yTwips);
-    int printX() const { return printX_; }
-    int printY() const { return printY_; }
     // Draws text transparently at the print position in the fore colour.
     void print(const QString& text);
     // Prints n by the rule above, in the numeric print format: the place of the

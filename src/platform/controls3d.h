@@ -76,7 +76,6 @@ class Option3DGroup : public QObject {
 public:
     explicit Option3DGroup(QObject* parent = nullptr) : QObject(parent) {}
     Option3D* selected() const;
-    const std::vector<Option3D*>& members() const { return members_; }
 
 private:
     friend class Option3D;

@@ -68,7 +68,7 @@ bool mayOpenTheTable(InstanceLock::State state, const std::string& recordsFile, 
     case InstanceLock::State::Held:
         return true;
     case InstanceLock::State::HeldElsewhere:
-        messages.show("Slot_Vostrel is already running.", MessageIcon::Information, "Slot_Vostrel");
+        messages.show(std::string(kGameTitle) + " is already running.", MessageIcon::Information, kGameTitle);
         return false;
     case InstanceLock::State::Unavailable:
         // Refusing to start would lock the player out of a game that may
@@ -76,7 +76,7 @@ bool mayOpenTheTable(InstanceLock::State state, const std::string& recordsFile, 
         messages.show("The player records in\r" + recordsFile +
                           "\rcould not be locked for this copy of the game.\rThe game goes on, but "
                           "another copy started now could overwrite them.",
-                      MessageIcon::Information, "Slot_Vostrel");
+                      MessageIcon::Information, kGameTitle);
         return true;
     }
     return true;

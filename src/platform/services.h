@@ -76,6 +76,10 @@ public:
 
 enum class MessageIcon { None, Critical, Information };
 
+// The game's title, on its information boxes and as the about box's caption
+// before it is loaded.
+inline constexpr std::string_view kGameTitle = "Slot_Vostrel";
+
 class MessageBox {
 public:
     virtual ~MessageBox() = default;

@@ -24,7 +24,6 @@ const QColor kRed(colours::kRed);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
 constexpr int kMaxNameLength = 12;
 constexpr std::int16_t kSpeeds[5] = {60, 30, 10, 4, 2};  // twips per step, fastest first
-const char* const kTitle = "Slot_Vostrel";
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -257,7 +256,7 @@ void frmvostreloptions::selectSpeedOption() {
 
 bool frmvostreloptions::inform(const std::string& text) {
     const QPointer<frmvostreloptions> self(this);
-    messages_.show(text, MessageIcon::Information, kTitle);  // modal: events run meanwhile
+    messages_.show(text, MessageIcon::Information, kGameTitle);  // modal: events run meanwhile
     return self && !closed_;
 }
 

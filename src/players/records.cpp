@@ -69,7 +69,7 @@ void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages) {
     // Once for each run of refusals: the store tries again at every save, and
     // saying so at every settled play would stand between the player and the game.
     mod.saveFailureReported = true;
-    messages.show(saveFailureText(*failure), MessageIcon::Information, "Slot_Vostrel");
+    messages.show(saveFailureText(*failure), MessageIcon::Information, kGameTitle);
 }
 
 std::string saveFailureText(const StoreFailure& failure) {

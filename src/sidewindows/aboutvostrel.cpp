@@ -16,12 +16,15 @@
 #include "platform/controls.h"
 #include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
+#include "platform/services.h"
 #include "shared/tablelink.h"
 #include "sidewindows/url.h"
 
 namespace vostrel {
 
 namespace {
+QString gameTitle() { return QString::fromUtf8(kGameTitle.data(), qsizetype(kGameTitle.size())); }
+
 // The maker's site as the credit line shows it: its host, the rest is in the link.
 QString makerSite() {
     const QUrl url(QStringLiteral(VOSTREL_MAKER_URL));
@@ -100,7 +103,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     standAbove(this, table.tableWindow());
     keepOutOfTaskbar(this);
-    setWindowTitle(QStringLiteral("Slot_Vostrel"));
+    setWindowTitle(gameTitle());
     setWindowIcon(artwork::icon());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -117,7 +120,7 @@ aboutvostrel::aboutvostrel(TableLink& table, LinkOpener& links, MessageBox& mess
     const QFont times = designFont(QStringLiteral("Times New Roman"), 12, false);
     const QFont timesBold = designFont(QStringLiteral("Times New Roman"), 12, true);
     lblTitle = label<TitleLabel>(this, twipsRect(840, 120, 3465, 825),
-                     QStringLiteral("Slot_Vostrel  v6\nMade by the Marvet studio\n") + makerSite(), times,
+                     gameTitle() + QStringLiteral("  v6\nMade by the Marvet studio\n") + makerSite(), times,
                      Qt::black);
     lblTitle->setWordWrap(true);
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -17,8 +17,7 @@ void vostrel::payoutpanels() {
     }
     const int spots = engine.spots();
     if (spots < kMinSpots || spots > kMaxSpots) return;
-    LineControl* const stops[6] = {nullptr, nullptr, stop2, stop3, stop4, stop5};
-    stops[stopLineOf(spots)]->show();
+    stopLines()[static_cast<std::size_t>(stopLineOf(spots) - 2)]->show();
     const int lowest = lowestPayingCount(spots);
     if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
     for (int h = lowest; h <= spots; ++h)
@@ -106,7 +105,7 @@ void vostrel::AUTOSELECT_Click() {
 void vostrel::RUBBER_Click() {
     if (engine.phase() != PlayEngine::Phase::Choosing) return;
     playSound(Sound::Sweep);
-    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
+    hideStopLines();
     for (int h = 2; h <= 10; ++h)
         payPanelFor(h)->setCaption(QString());  // colours stay until the pay column is next filled
     ballplay->hide();

@@ -105,7 +105,7 @@ void vostrel::PLAY_Click(int Index) {
     ballplay->show();
     showGameButtons(false);
     goodluck->show();
-    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
+    hideStopLines();
     payoutpanels();
     credit->setCaption(QString::number(mod_.record.bank));
     betpan->setCaption(QString::number(engine.totalBet()));

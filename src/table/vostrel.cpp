@@ -129,7 +129,7 @@ void vostrel::buildControls() {
     stop3 = new LineControl(ballplay, 0, 7800, 5640, kPurple);
     stop4 = new LineControl(ballplay, 240, 8160, 5040, kPurple);
     stop5 = new LineControl(ballplay, 0, 7800, 4450, kPurple);
-    for (LineControl* l : {stop2, stop3, stop4, stop5}) l->hide();
+    hideStopLines();
     dropball[1] = new PictureBox(ballplay);
     dropball[1]->setGeometry(twipsRect(360, -480, 495, 615));
     dropball[1]->setForeColor(Qt::black);
@@ -206,6 +206,10 @@ const QPixmap& vostrel::ImageList2(int index) {
     if (imageList2_.empty()) imageList2_.resize(5);
     if (imageList2_[index].isNull()) imageList2_[index] = pictures::fluteBoard(lit[index]);
     return imageList2_[index];
+}
+
+void vostrel::hideStopLines() {
+    for (LineControl* l : stopLines()) l->hide();
 }
 
 Panel3D* vostrel::payPanelFor(int hits) const {

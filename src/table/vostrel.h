@@ -129,6 +129,10 @@ public:
     std::vector<QPixmap> ImageList1;  // [1..7] balls, 40 x 40
     const QPixmap& ImageList2(int index);  // 1..4 flute boards, 526 x 467
 
+    // The four stop lines, stop2 to stop5, lowest first.
+    std::array<LineControl*, 4> stopLines() const { return {stop2, stop3, stop4, stop5}; }
+    void hideStopLines();
+
     // The pay-column panel that shows `hits` (2..10), nullptr otherwise.
     Panel3D* payPanelFor(int hits) const;
 

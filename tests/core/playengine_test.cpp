@@ -234,7 +234,9 @@ TEST(PlayEngineRefusal, TakesBackWhatItCounted) {
         EXPECT_EQ(mod.record, before);
         EXPECT_EQ(mod.gameInProgress, 0);
         EXPECT_EQ(e.phase(), Phase::Choosing);
-        if (refusal != Refusal::NoSuchPlay) EXPECT_EQ(e.totalBet(), 20);
+        if (refusal != Refusal::NoSuchPlay) {
+            EXPECT_EQ(e.totalBet(), 20);
+        }
     }
 }
 

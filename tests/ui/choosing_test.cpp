@@ -14,7 +14,9 @@ QStringList column(vostrel::vostrel& w) {  // captions from 10 hits down to 2
     return c;
 }
 QList<bool> stopLines(vostrel::vostrel& w) {
-    return {!w.stop2->isHidden(), !w.stop3->isHidden(), !w.stop4->isHidden(), !w.stop5->isHidden()};
+    QList<bool> shown;
+    for (const LineControl* l : w.stopLines()) shown << !l->isHidden();
+    return shown;
 }
 QList<int> lucky(vostrel::vostrel& w) {  // numbers on the visible lucky balls, lowest first
     QList<int> n;
@@ -52,7 +54,7 @@ private slots:
         t.mark(test::upTo(spots));
         // Marking showed a stop line for every count on the way; a PLAY hides
         // them all before the pay column shows its own.
-        for (LineControl* l : {t.w->stop2, t.w->stop3, t.w->stop4, t.w->stop5}) l->hide();
+        t.w->hideStopLines();
         t.w->btnBET_Click(bet == 1 ? 1 : bet == 2 ? 2 : bet == 5 ? 3 : 4);
         QTEST(column(*t.w), "captions");
         for (int h = 2; h <= 10; ++h)
