@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/random.h"
 #include "scratchdirs.h"
+#include "seededtable.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
 
@@ -54,21 +55,6 @@ private:
     long long sinceFrame_ = 0;
 };
 
-class SilentSound final : public vostrel::SoundPlayer {
-public:
-    void play(const vostrel::SoundImage&, bool) override {}
-    void stop() override {}
-};
-
-// Swaps in a fresh seeded generator for every play, so each cell of the table
-// plays the same draws.
-class ReseedableRandom final : public vostrel::RandomSource {
-public:
-    double next() override { return engine.next(); }
-    void reseed() override { engine.reseed(); }
-    vostrel::SeededRandom engine{0};
-};
-
 struct Cell {
     std::vector<double> seconds;
     double mean() const {
@@ -91,9 +77,9 @@ int main(int argc, char** argv) {
     const int plays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     vostrel::installFontSubstitutes();
 
-    SilentSound sound;
+    vostrel::bench::SilentSound sound;
     vostrel::MemorySettingsStore store;
-    ReseedableRandom random;
+    vostrel::bench::ReseedableRandom random;
     TimingPacer pacer;
     vostrel::RecordingMessageBox messages;
     vostrel::RecordingLinkOpener links;

@@ -15,6 +15,7 @@
 #include "platform/pacer.h"
 #include "platform/random.h"
 #include "scratchdirs.h"
+#include "seededtable.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
 
@@ -86,19 +87,6 @@ private:
     Clock::time_point start_;
 };
 
-class SilentSound final : public vostrel::SoundPlayer {
-public:
-    void play(const vostrel::SoundImage&, bool) override {}
-    void stop() override {}
-};
-
-class ReseedableRandom final : public vostrel::RandomSource {
-public:
-    double next() override { return engine.next(); }
-    void reseed() override { engine.reseed(); }
-    vostrel::SeededRandom engine{0};
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,9 +95,9 @@ int main(int argc, char** argv) {
     const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     vostrel::installFontSubstitutes();
 
-    SilentSound sound;
+    vostrel::bench::SilentSound sound;
     vostrel::MemorySettingsStore store;
-    ReseedableRandom random;
+    vostrel::bench::ReseedableRandom random;
     WildTimingPacer pacer;
     vostrel::RecordingMessageBox messages;
     vostrel::RecordingLinkOpener links;

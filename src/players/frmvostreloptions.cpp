@@ -204,37 +204,30 @@ void frmvostreloptions::writeStat(QLabel* label, const QString& text) {
 
 void frmvostreloptions::writeStats(StatsForm form) {
     const PlayerRecord& r = mod_.record;
-    switch (form) {
-    case StatsForm::Opening:
-        writeStat(lblgames, QStringLiteral("Games Played") + blanks(6));
-        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(5));
-        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(6));
-        writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(5));
-        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(5));
-        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(6));
-        return;
-    case StatsForm::SlotChoice:
-        writeStat(lblgames, QStringLiteral("Games Played") + blanks(10));
-        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(9));
-        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(10));
-        writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(6));
-        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(1));
-        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(5));
-        return;
-    case StatsForm::Figures: {
-        writeStat(lblgames, QStringLiteral("Games Played") + blanks(12) + QString::number(r.gamesPlayed));
-        writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(11) + QString::number(r.totalWagered));
-        writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(19) + QString::number(r.totalWon));
-        // A difference beyond 32 bits has no figure: the label keeps what it had.
-        if (const auto winLose = winLoseFigure(r))
-            writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(11) + QString::number(*winLose));
-        const auto percent = returnedpercent(r);
-        writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(5) + QStringLiteral("% ") +
-                                   (percent ? QString::number(*percent) : QString()));
-        writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(13) + QString::number(r.amountInvested));
+    if (form != StatsForm::Figures) {
+        // Each label's words, and the blanks after them on opening and on a slot choice.
+        const struct {
+            QLabel* label;
+            const char* words;
+            int opening, slotChoice;
+        } rows[] = {{lblgames, "Games Played", 6, 10},       {lblwager, "Total Wagered", 5, 9},
+                    {lbltotalwon, "Total Won", 6, 10},       {lblwinlose, "Winning/Losing", 5, 6},
+                    {lblreturned, "Returned To Player", 5, 1}, {lblinvested, "Total Invested", 6, 5}};
+        for (const auto& row : rows)
+            writeStat(row.label, QString::fromLatin1(row.words) +
+                                     blanks(form == StatsForm::Opening ? row.opening : row.slotChoice));
         return;
     }
-    }
+    writeStat(lblgames, QStringLiteral("Games Played") + blanks(12) + QString::number(r.gamesPlayed));
+    writeStat(lblwager, QStringLiteral("Total Wagered") + blanks(11) + QString::number(r.totalWagered));
+    writeStat(lbltotalwon, QStringLiteral("Total Won") + blanks(19) + QString::number(r.totalWon));
+    // A difference beyond 32 bits has no figure: the label keeps what it had.
+    if (const auto winLose = winLoseFigure(r))
+        writeStat(lblwinlose, QStringLiteral("Winning/Losing") + blanks(11) + QString::number(*winLose));
+    const auto percent = returnedpercent(r);
+    writeStat(lblreturned, QStringLiteral("Returned To Player") + blanks(5) + QStringLiteral("% ") +
+                               (percent ? QString::number(*percent) : QString()));
+    writeStat(lblinvested, QStringLiteral("Total Invested") + blanks(13) + QString::number(r.amountInvested));
 }
 
 int frmvostreloptions::currentSlotNumber() const {
