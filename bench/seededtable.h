@@ -1,9 +1,11 @@
 #pragma once
-// What the benchmarks that play the real window give it besides a pacer: no
-// sound, and a random source whose seed each play can set, so that every run
-// plays the same draws.
+// The real window as the benchmarks play it, on the pacer each brings: no
+// sound, records in memory, and a random source whose seed each play can set,
+// so that every run plays the same draws.
 #include "platform/random.h"
 #include "platform/services.h"
+#include "table/vostrel.h"
+#include "testdoubles.h"
 
 namespace vostrel::bench {
 
@@ -19,6 +21,19 @@ public:
     double next() override { return engine.next(); }
     void reseed() override { engine.reseed(); }
     SeededRandom engine{0};
+};
+
+// Built and loaded, as the game starts.
+struct SeededTable {
+    explicit SeededTable(Pacer& pacer) : w(mod, {sound, store, random, pacer, messages, links, end}) { w.Form_Load(); }
+    SilentSound sound;
+    MemorySettingsStore store;
+    ReseedableRandom random;
+    RecordingMessageBox messages;
+    RecordingLinkOpener links;
+    ThrowingProgramEnd end;
+    MODvostrel mod;
+    vostrel w;  // last: it is built on all of the above
 };
 
 }  // namespace vostrel::bench

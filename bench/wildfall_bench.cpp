@@ -95,16 +95,11 @@ int main(int argc, char** argv) {
     const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     vostrel::installFontSubstitutes();
 
-    vostrel::bench::SilentSound sound;
-    vostrel::MemorySettingsStore store;
-    vostrel::bench::ReseedableRandom random;
     WildTimingPacer pacer;
-    vostrel::RecordingMessageBox messages;
-    vostrel::RecordingLinkOpener links;
-    vostrel::ThrowingProgramEnd end;
-    vostrel::MODvostrel mod;
-    vostrel::vostrel w(mod, {sound, store, random, pacer, messages, links, end});
-    w.Form_Load();
+    vostrel::bench::SeededTable table(pacer);
+    vostrel::vostrel& w = table.w;
+    vostrel::MODvostrel& mod = table.mod;
+    vostrel::bench::ReseedableRandom& random = table.random;
     w.show();
     QApplication::processEvents();
 
