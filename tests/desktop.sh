@@ -160,11 +160,11 @@ ends_within() {
 }
 # A copy on RECORDS runs already. second_copy_refused RECORDS WHAT: a second
 # copy says it is already running, opens no table, ends with status 1 and
-# leaves the records as they were.
+# leaves the records as they were, wherever a symlink there leads.
 second_copy_refused() {
   local records=$1 what=$2 before after box= second
   status=
-  before=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
+  before=$(cd "$records" && find -L . -type f -exec md5sum {} + | sort)
   XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
   second=$!
   started+=("$second")
@@ -178,7 +178,7 @@ second_copy_refused() {
     fail "$what: the second copy did not end with status 1 (status ${status:-still running})"
     return
   fi
-  after=$(cd "$records" && find . -type f -exec md5sum {} + | sort)
+  after=$(cd "$records" && find -L . -type f -exec md5sum {} + | sort)
   if [ "$after" = "$before" ]; then
     echo "$what: said it is running, status 1, records untouched"
   else
@@ -359,6 +359,35 @@ if start_game "$records"; then
   ends_within "$first" 5 || fail "lock folder: the first copy did not end"
 else
   fail "a folder in place of the lock file: the first copy did not open: $(tail -5 "$work/game.log")"
+fi
+
+# ==== two config folders on one set of records ===========================================
+# A second config folder whose Marvet.ini, or whose Marvet folder, is a symlink
+# to the first's: a copy there would save its record over the first's.
+records="$work/linked-first"
+mkdir -p "$records" "$work/linked-file/Marvet" "$work/linked-folder"
+ln -s "$records/Marvet/Marvet.ini" "$work/linked-file/Marvet/Marvet.ini"
+ln -s ../linked-first/Marvet "$work/linked-folder/Marvet"
+if start_game "$records"; then
+  first=$pid
+  coins 2
+  settled || fail "linked records: the first copy did not take the coins"
+  options=
+  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+    fail "linked records: the options window did not open and close"
+  [ "$(bank_of "$records")" = 10 ] || fail "linked records: the first copy kept no record (bank '$(bank_of "$records")')"
+  second_copy_refused "$work/linked-file" "a symlinked Marvet.ini"
+  second_copy_refused "$work/linked-folder" "a symlinked Marvet folder"
+  coins 1
+  settled || fail "linked records: the first copy did not take the coins after the second"
+  kill -TERM "$first"
+  if ends_within "$first" 5 && [ "$(bank_of "$records")" = 15 ]; then
+    echo "linked records: the first copy ended with its coins in the record (bank=15)"
+  else
+    fail "linked records: stored bank '$(bank_of "$records")', wanted 15"
+  fi
+else
+  fail "linked records: the first copy did not open: $(tail -5 "$work/game.log")"
 fi
 
 # ==== a read-only records folder =========================================================

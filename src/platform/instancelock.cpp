@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -27,17 +29,46 @@ int openLockFile(const QByteArray& path) {
 
 int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | kOpenFlags); }
 
+// Of an absolute path.
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The records file as the kernel reaches it: the folders on the way by their
+// real paths, and a symlinked file followed to its target, made or not yet (a
+// save writes through the link). The kernel's own resolution, not Qt's
+// cleaned paths: "x/../y" after a symlinked x is not "y".
+QByteArray realRecordsFile(const QString& recordsFile) {
+    QByteArray path = QFile::encodeName(recordsFile);
+    if (!path.startsWith('/')) path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    for (int hops = 0;; ++hops) {
+        QByteArray folder = folderOf(path);
+        const QByteArray name = nameOf(path);
+        if (char real[PATH_MAX]; ::realpath(folder.constData(), real)) folder = real;
+        path = (folder == "/" ? QByteArray() : folder) + '/' + name;
+        char target[PATH_MAX];
+        // As many links as the kernel follows before it gives up (ELOOP).
+        const ssize_t length = hops < 40 ? ::readlink(path.constData(), target, sizeof target) : -1;
+        if (length <= 0 || length == ssize_t(sizeof target)) return path;
+        const QByteArray link(target, length);
+        path = link.startsWith('/') ? link : folder + '/' + link;
+    }
+}
+
 }  // namespace
 
-QString InstanceLock::lockFileFor(const QString& recordsFile) { return recordsFile + QStringLiteral(".running"); }
+QString InstanceLock::lockFileFor(const QString& recordsFile) {
+    return QFile::decodeName(realRecordsFile(recordsFile)) + QStringLiteral(".running");
+}
 
 InstanceLock::InstanceLock(const QString& recordsFile) {
-    const QString path = lockFileFor(recordsFile);
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
+    QDir().mkpath(QFileInfo(recordsFile).absolutePath());  // where a save would make it
+    const QByteArray lockFile = QFile::encodeName(lockFileFor(recordsFile));
     // Every copy tries them in the same order and stops at the first one held
     // elsewhere: of two copies starting together one may give up, never both.
-    const int candidates[] = {openLockFile(QFile::encodeName(path)), openFolder(QFile::encodeName(folder))};
+    const int candidates[] = {openLockFile(lockFile), openFolder(folderOf(lockFile))};
     for (const int fd : candidates) {
         if (fd < 0) continue;
         if (state_ == State::HeldElsewhere) {

@@ -12,6 +12,10 @@ namespace vostrel {
 // with their process however that ends, so a copy that was killed leaves
 // nothing behind that blocks the next start.
 //
+// The records are locked where they really are: a config folder whose
+// Marvet.ini, or whose Marvet folder, is a symlink to another's locks the
+// other's, since a save writes through the link.
+//
 // A copy takes every lock it can: the lock file beside the records and the
 // records folder itself. The folder is there whenever there are records, and
 // flock asks no write access of either, so a lock file that cannot be made
@@ -31,6 +35,7 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     State state() const { return state_; }
+    // The lock file beside the records, where they really are.
     static QString lockFileFor(const QString& recordsFile);
 
 private:

@@ -342,6 +342,29 @@ private slots:
         QCOMPARE(InstanceLock(f.records).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
     }
 
+    // A config folder whose records, or whose records folder, are a symlink to
+    // another's: a copy there locks beside the records it really saves, and
+    // meets a copy on the other config folder.
+    void copiesOnLinkedRecordsMeet_data() {
+        QTest::addColumn<QString>("link");  // made a symlink to the same path under "first"
+        QTest::newRow("records file") << "second/Marvet/Marvet.ini";
+        QTest::newRow("records folder") << "second/Marvet";
+        QTest::newRow("config folder") << "second";
+    }
+    void copiesOnLinkedRecordsMeet() {
+        QFETCH(QString, link);
+        QTemporaryDir dir;
+        const QString at = dir.path() + "/" + link;
+        QVERIFY(QDir().mkpath(dir.path() + "/first/Marvet"));
+        QVERIFY(QDir().mkpath(QFileInfo(at).absolutePath()));
+        const QString target = dir.path() + "/first" + link.mid(QString("second").size());
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
+        InstanceLock first(dir.path() + "/first/Marvet/Marvet.ini");
+        QCOMPARE(first.state(), InstanceLock::State::Held);
+        QCOMPARE(InstanceLock(dir.path() + "/second/Marvet/Marvet.ini").state(),
+                 InstanceLock::State::HeldElsewhere);
+    }
+
     // What the player hears about the lock, and whether the table opens.
     void theLockDecidesWhetherTheTableOpens_data() {
         QTest::addColumn<int>("state");
