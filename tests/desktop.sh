@@ -52,6 +52,9 @@ echo "desktop on $DISPLAY with openbox"
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
+# The game's lock outside the records folder goes here, not into the machine's /tmp.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 
 # ---- reading windows -------------------------------------------------------------
 # window PID TITLE: the visible window of PID whose title matches TITLE
@@ -158,14 +161,15 @@ ends_within() {
   wait "$1"
   status=$?
 }
-# A copy on RECORDS runs already. second_copy_refused RECORDS WHAT: a second
-# copy says it is already running, opens no table, ends with status 1 and
-# leaves the records as they were, wherever a symlink there leads.
+# A copy on RECORDS runs already. second_copy_refused RECORDS WHAT [WRAPPER...]:
+# a second copy says it is already running, opens no table, ends with status 1
+# and leaves the records as they were, wherever a symlink there leads.
 second_copy_refused() {
   local records=$1 what=$2 before after box= second
+  shift 2
   status=
   before=$(cd "$records" && find -L . -type f -exec md5sum {} + | sort)
-  XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
+  XDG_CONFIG_HOME="$records" "$@" "$game" >>"$work/game.log" 2>&1 &
   second=$!
   started+=("$second")
   if ! wait_for 20 found box "$second" "Slot_Vostrel"; then
@@ -450,32 +454,79 @@ else
   fail "the game did not open on read-only records"
 fi
 
-# ==== nothing to lock =======================================================================
-# A records folder that can be passed through but neither read nor written:
-# no lock file can be made there and the folder takes no lock. The game says
-# so, then opens the table on the records it could read.
+# ==== a records folder that locks nothing ===================================================
+# Another user's copies on records in a folder they may enter and write but
+# not read, beside a lock file that is someone else's and unreadable: nothing
+# there takes a lock for them. They meet at the lock outside the folder.
+as_nobody=()  # root would pass by permission bits: the game runs as another user
+[ "$(id -u)" -eq 0 ] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+chmod 711 "$work"
+records="$work/locks-nothing"
+mkdir -p "$records/Marvet" "$work/nobody-runtime"
+printf '[player1]\nbank=34\ncurrentplayer=nobody\n' >"$records/Marvet/Marvet.ini"
+: >"$records/Marvet/Marvet.ini.running"
+chmod 000 "$records/Marvet/Marvet.ini.running"
+[ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$records/Marvet/Marvet.ini" "$work/nobody-runtime"
+chmod 700 "$work/nobody-runtime"
+chmod 333 "$records/Marvet"
+nobody=("${as_nobody[@]}" env HOME="$work/nobody-runtime" XDG_RUNTIME_DIR="$work/nobody-runtime")
+if start_game "$records" "${nobody[@]}"; then
+  first=$pid
+  coins 2
+  settled || fail "records that lock nothing: the first copy did not take the coins"
+  options=
+  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+    fail "records that lock nothing: the options window did not open and close"
+  [ "$(bank_of "$records")" = 44 ] ||
+    fail "records that lock nothing: the first copy kept no record (bank '$(bank_of "$records")')"
+  second_copy_refused "$records" "records that lock nothing, as another user" "${nobody[@]}"
+  coins 1
+  settled || fail "records that lock nothing: the first copy did not take the coins after the second"
+  kill -TERM "$first"
+  if ends_within "$first" 5 && [ "$(bank_of "$records")" = 49 ]; then
+    echo "records that lock nothing: the first copy ended with its coins in the record (bank=49)"
+  else
+    fail "records that lock nothing: stored bank '$(bank_of "$records")', wanted 49"
+  fi
+else
+  fail "records that lock nothing: the table did not open (a message?): $(tail -5 "$work/game.log")"
+fi
+
+# ==== no lock at all ========================================================================
+# A records folder that can be passed through but neither read nor written,
+# a runtime folder that cannot be, and in /tmp, under the outside lock's
+# name, a symlink to a file that would lock: it is not followed. The game says
+# that the records are unguarded, then opens the table on the records it
+# could read.
 records="$work/unguarded"
 mkdir -p "$records/Marvet"
 printf '[player1]\nbank=34\ncurrentplayer=unguarded\n' >"$records/Marvet/Marvet.ini"
 chmod 111 "$records/Marvet"
-XDG_CONFIG_HOME="$records" "${as_player[@]}" "$game" >>"$work/game.log" 2>&1 &
+: >"$work/would-lock"
+chmod 644 "$work/would-lock"
+planted="/tmp/slot_vostrel-$(stat -c %d-%i "$records/Marvet")-Marvet.ini.running"
+ln -sfn "$work/would-lock" "$planted"  # a name of a folder just made: nobody's but this test's
+trap 'rm -f "$planted"; cleanup' EXIT
+XDG_CONFIG_HOME="$records" "${as_nobody[@]}" env XDG_RUNTIME_DIR="$work/would-lock/runtime" "$game" >>"$work/game.log" 2>&1 &
 pid=$!
 started+=("$pid")
 box=
 if wait_for 30 found box "$pid" "Slot_Vostrel"; then
-  [ -z "$(window "$pid" "Current Player")" ] || fail "nothing to lock: the table opened before the message"
-  close_with "$pid" "Slot_Vostrel" Return || fail "nothing to lock: the message stayed"
+  [ -z "$(window "$pid" "Current Player")" ] || fail "no lock at all: the table opened before the message"
+  close_with "$pid" "Slot_Vostrel" Return || fail "no lock at all: the message stayed"
   main=
   if wait_for 30 found main "$pid" "Current Player +unguarded"; then
-    echo "nothing to lock: said so, then opened the table on the stored player"
+    echo "no lock at all: said so, then opened the table on the stored player"
   else
-    fail "nothing to lock: no table after the message"
+    fail "no lock at all: no table after the message"
   fi
   kill -TERM "$pid"
   ends_within "$pid" 5 || fail "the game on records it could not lock did not end"
 else
-  fail "nothing to lock: no message before the table"
+  fail "no lock at all: no message before the table"
 fi
+rm -f "$planted"
+trap cleanup EXIT
 
 # ==== the display goes away ===============================================================
 records="$work/logout"

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // A second copy on the same records would save its older record over this
     // one's newer: it says so and ends, before it reads or writes anything.
     const QString records = store.fileName(vostrel::kStoreApp);
-    const vostrel::InstanceLock running(records);
+    const vostrel::InstanceLock running(records, vostrel::InstanceLock::outsideFolders());
     if (!vostrel::mayOpenTheTable(running.state(), records.toStdString(), messages)) return 1;
 
     vostrel::SdlSoundPlayer sound;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,16 @@ namespace vostrel {
 // Marvet.ini, or whose Marvet folder, is a symlink to another's locks the
 // other's, since a save writes through the link.
 //
-// A copy takes every lock it can: the lock file beside the records and the
-// records folder itself. The folder is there whenever there are records, and
-// flock asks no write access of either, so a lock file that cannot be made
-// (a folder in its place, another user's file, a read-only folder) still
-// leaves something both copies meet. Two copies that meet different things
-// (one made the lock file, the next may not open it) still share the folder.
+// A copy takes every lock it can: the lock file beside the records, the
+// records folder itself, and a lock file outside the records folder, named
+// after that folder's device and inode. The folder is there whenever there
+// are records, and flock asks no write access of either, so a lock file that
+// cannot be made (a folder in its place, another user's file, a read-only
+// folder) still leaves something both copies meet. Where the records folder
+// lets a copy lock nothing there (it may be entered, not read), the outside
+// lock still does. That one is taken always, not only when the others fail:
+// a copy that locked the records folder and one that cannot would otherwise
+// not meet.
 class InstanceLock {
 public:
     enum class State {
@@ -29,7 +34,9 @@ public:
         HeldElsewhere,  // another copy runs on them
         Unavailable,    // nothing here takes a lock: the records are unguarded
     };
-    explicit InstanceLock(const QString& recordsFile);
+    // outsideFolders: where the outside lock may go, the first that keeps one
+    // is used (see outsideFolders()).
+    InstanceLock(const QString& recordsFile, const QStringList& outsideFolders);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -37,6 +44,15 @@ public:
     State state() const { return state_; }
     // The lock file beside the records, where they really are.
     static QString lockFileFor(const QString& recordsFile);
+    // The outside lock for these records in outsideFolder; empty while the
+    // records folder is not there. Keyed by the real records folder's device
+    // and inode and the records file's name: a save puts a new file in the
+    // old one's place, so the file's own inode changes at every save, and a
+    // new player has no file yet; the folder stays.
+    static QString outsideLockFileFor(const QString& recordsFile, const QString& outsideFolder);
+    // $XDG_RUNTIME_DIR (the user's own, that no one else can plant a name in),
+    // then /tmp, which every user shares, for when it is unset or takes no lock.
+    static QStringList outsideFolders();
 
 private:
     std::vector<int> held_;  // one descriptor per lock taken

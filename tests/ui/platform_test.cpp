@@ -50,19 +50,21 @@ private:
     bool active_ = false;
 };
 
-// A records folder and a lock file beside it, in the shape a case asks for;
-// everything made writable again at the end, so the temporary folder goes.
+// A records folder and a lock file beside it, in the shape a case asks for,
+// and a folder of its own for the outside lock; everything made writable
+// again at the end, so the temporary folder goes.
 struct LockFixture {
-    QString parent, folder, records, lockFile;
+    QString parent, folder, records, lockFile, outside;
     bool ok = true;  // every step of the shape was taken
     LockFixture(const QString& base, const QString& folderMode, const QString& lockFileKind)
         : parent(base), folder(base + "/Marvet"), records(folder + "/Marvet.ini"),
-          lockFile(InstanceLock::lockFileFor(records)) {
+          lockFile(InstanceLock::lockFileFor(records)), outside(base + "/run") {
+        ok = QDir().mkpath(outside);
         if (folderMode == "cannot be made") {
             setMode(parent, "555");
             return;
         }
-        ok = QDir().mkpath(folder);
+        ok = ok && QDir().mkpath(folder);
         if (lockFileKind == "folder") {
             ok = ok && QDir().mkdir(lockFile);
         } else if (lockFileKind != "none") {
@@ -232,14 +234,15 @@ private slots:
     void oneCopyKeepsTheRecords() {
         QTemporaryDir dir;
         const QString records = dir.path() + "/Marvet/Marvet.ini";
+        const QStringList outside{dir.path()};
         {
-            InstanceLock first(records);
+            InstanceLock first(records, outside);
             QCOMPARE(first.state(), InstanceLock::State::Held);
-            InstanceLock second(records);
+            InstanceLock second(records, outside);
             QCOMPARE(second.state(), InstanceLock::State::HeldElsewhere);
             QVERIFY(!QFileInfo::exists(records));  // the records themselves are not touched
         }
-        InstanceLock afterTheFirstEnded(records);
+        InstanceLock afterTheFirstEnded(records, outside);
         QCOMPARE(afterTheFirstEnded.state(), InstanceLock::State::Held);
     }
 
@@ -260,20 +263,22 @@ private slots:
         char took = 0;
         QCOMPARE(::read(ready[0], &took, 1), ssize_t(1));
         QCOMPARE(took, 'y');
-        QCOMPARE(InstanceLock(records).state(), InstanceLock::State::HeldElsewhere);
+        const QStringList outside{dir.path()};
+        QCOMPARE(InstanceLock(records, outside).state(), InstanceLock::State::HeldElsewhere);
         ::kill(other, SIGKILL);
         int status = 0;
         QCOMPARE(::waitpid(other, &status, 0), other);
         QVERIFY(QFileInfo::exists(QFile::decodeName(lockPath)));  // its lock file stays behind...
-        QCOMPARE(InstanceLock(records).state(), InstanceLock::State::Held);  // ...and blocks nothing
+        QCOMPARE(InstanceLock(records, outside).state(), InstanceLock::State::Held);  // ...and blocks nothing
         ::close(ready[0]);
         ::close(ready[1]);
     }
 
     // Whatever stands in the way of the lock file, a second copy on the same
-    // records sees the first; only where nothing at all takes a lock does the
-    // game run unguarded. Two locks in one process meet as two copies do:
-    // flock belongs to the open file, not to the process.
+    // records sees the first: where the records folder lets it lock nothing,
+    // the outside lock does. Only without a records folder to name that one
+    // after does the game run unguarded. Two locks in one process meet as two
+    // copies do: flock belongs to the open file, not to the process.
     void aSecondCopySeesTheFirstWhateverRefusesTheLockFile_data() {
         QTest::addColumn<QString>("folder");    // the records folder: octal mode, or "cannot be made"
         QTest::addColumn<QString>("lockFile");  // "none", "folder" (a folder in its place) or octal
@@ -286,8 +291,9 @@ private slots:
         QTest::newRow("unreadable folder, lock file to make") << "333" << "none" << true;
         QTest::newRow("unreadable folder, writable lock file") << "111" << "644" << true;
         QTest::newRow("unreadable folder, read-only lock file") << "111" << "444" << true;
-        QTest::newRow("unreadable folder, no lock file") << "111" << "none" << false;
-        QTest::newRow("unreadable folder and lock file") << "111" << "000" << false;
+        QTest::newRow("unreadable folder, no lock file") << "111" << "none" << true;
+        QTest::newRow("unreadable folder and lock file") << "111" << "000" << true;
+        QTest::newRow("write-only folder, unreadable lock file") << "333" << "000" << true;
         QTest::newRow("no folder, none can be made") << "cannot be made" << "none" << false;
     }
     void aSecondCopySeesTheFirstWhateverRefusesTheLockFile() {
@@ -300,18 +306,20 @@ private slots:
         const auto expected = guarded ? InstanceLock::State::Held : InstanceLock::State::Unavailable;
         PermissionBitsBind bind;
         {
-            InstanceLock first(f.records);
+            InstanceLock first(f.records, {f.outside});
             QCOMPARE(first.state(), expected);
-            InstanceLock second(f.records);
+            InstanceLock second(f.records, {f.outside});
             QCOMPARE(second.state(), guarded ? InstanceLock::State::HeldElsewhere : expected);
         }
-        QCOMPARE(InstanceLock(f.records).state(), expected);  // the first took its locks with it
+        QCOMPARE(InstanceLock(f.records, {f.outside}).state(), expected);  // the first took its locks with it
         QVERIFY(!QFileInfo::exists(f.records));
     }
 
     // The first copy and the next meet different things, as when the lock file
     // is made unreadable or the folder writable while the first runs: they
     // still meet. The one that gives up lets go of what it took on the way.
+    // The first locks outside too though the records folder took its locks,
+    // or a next one that can lock nothing there would not meet it.
     void copiesThatMeetDifferentThingsStillMeet_data() {
         QTest::addColumn<QString>("folderBefore");
         QTest::addColumn<QString>("lockFileBefore");
@@ -322,6 +330,7 @@ private slots:
         QTest::newRow("lock file made readable") << "755" << "000" << "" << "644";
         QTest::newRow("read-only folder made writable") << "555" << "none" << "755" << "";
         QTest::newRow("folder made unreadable") << "755" << "none" << "311" << "";
+        QTest::newRow("folder and lock file made unreadable") << "755" << "none" << "111" << "000";
     }
     void copiesThatMeetDifferentThingsStillMeet() {
         QFETCH(QString, folderBefore);
@@ -332,19 +341,19 @@ private slots:
         LockFixture f(dir.path(), folderBefore, lockFileBefore);
         QVERIFY(f.ok);
         PermissionBitsBind bind;
-        auto first = std::make_unique<InstanceLock>(f.records);
+        auto first = std::make_unique<InstanceLock>(f.records, QStringList{f.outside});
         QCOMPARE(first->state(), InstanceLock::State::Held);
         f.change(folderAfter, lockFileAfter);
         QVERIFY(f.ok);
-        InstanceLock second(f.records);
+        InstanceLock second(f.records, {f.outside});
         QCOMPARE(second.state(), InstanceLock::State::HeldElsewhere);
         first.reset();
-        QCOMPARE(InstanceLock(f.records).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
+        QCOMPARE(InstanceLock(f.records, {f.outside}).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
     }
 
     // A config folder whose records, or whose records folder, are a symlink to
     // another's: a copy there locks beside the records it really saves, and
-    // meets a copy on the other config folder.
+    // meets a copy on the other config folder without any outside lock.
     void copiesOnLinkedRecordsMeet_data() {
         QTest::addColumn<QString>("link");  // made a symlink to the same path under "first"
         QTest::newRow("records file") << "second/Marvet/Marvet.ini";
@@ -359,10 +368,145 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(at).absolutePath()));
         const QString target = dir.path() + "/first" + link.mid(QString("second").size());
         QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
-        InstanceLock first(dir.path() + "/first/Marvet/Marvet.ini");
+        InstanceLock first(dir.path() + "/first/Marvet/Marvet.ini", {});
         QCOMPARE(first.state(), InstanceLock::State::Held);
-        QCOMPARE(InstanceLock(dir.path() + "/second/Marvet/Marvet.ini").state(),
+        QCOMPARE(InstanceLock(dir.path() + "/second/Marvet/Marvet.ini", {}).state(),
                  InstanceLock::State::HeldElsewhere);
+    }
+
+    // Every way to the same records names one lock file and one outside lock,
+    // for a new player (no records file yet, a link to it dangling) and after
+    // saves, though a save puts a new file in the old one's place. Other
+    // records, even in a folder of the same name, name another.
+    void everyWayToTheRecordsNamesOneLock() {
+        QTemporaryDir dir;
+        const QString base = QFileInfo(dir.path()).canonicalFilePath();
+        const QString real = base + "/home/Marvet/Marvet.ini";
+        const QString run = base + "/run";
+        auto link = [](const QString& target, const QString& at) {
+            return QDir().mkpath(QFileInfo(at).absolutePath()) &&
+                   ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+        };
+        QVERIFY(QDir().mkpath(base + "/home/Marvet/sub"));
+        QVERIFY(link("../../home/Marvet/Marvet.ini", base + "/linked-file/Marvet/Marvet.ini"));
+        QVERIFY(link(base + "/home/Marvet", base + "/linked-folder/Marvet"));
+        QVERIFY(link("home", base + "/linked-home"));
+        // A relative link in a folder reached through another link: its ".."
+        // is the parent of the folder it really lies in.
+        QVERIFY(link("../Marvet.ini", base + "/home/Marvet/sub/Marvet.ini"));
+        QVERIFY(link(base + "/home/Marvet/sub", base + "/through/Marvet"));
+        const QString ways[] = {real, base + "/linked-file/Marvet/Marvet.ini", base + "/linked-folder/Marvet/Marvet.ini",
+                                base + "/linked-home/Marvet/Marvet.ini", base + "/through/Marvet/Marvet.ini"};
+        const QString key = InstanceLock::outsideLockFileFor(real, run);
+        QVERIFY2(key.startsWith(run + "/slot_vostrel-"), qPrintable(key));
+        auto disagreeing = [&] {
+            QStringList wrong;
+            for (const QString& way : ways) {
+                const QString outside = InstanceLock::outsideLockFileFor(way, run);
+                const QString beside = InstanceLock::lockFileFor(way);
+                if (outside != key || beside != real + ".running") wrong << way + ": " + outside + ", " + beside;
+            }
+            return wrong.join('\n');
+        };
+        QVERIFY2(disagreeing().isEmpty(), qPrintable(disagreeing()));
+
+        QtSettingsStore store(base + "/home");
+        QCOMPARE(store.fileName("Marvet"), real);
+        struct stat before {}, after {};
+        store.write("Marvet", "player1", "bank", "5");
+        QVERIFY(!store.flush());
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &before), 0);
+        store.write("Marvet", "player1", "bank", "10");
+        QVERIFY(!store.flush());
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &after), 0);
+        QVERIFY(before.st_ino != after.st_ino);  // the save made a new file
+        QVERIFY2(disagreeing().isEmpty(), qPrintable(disagreeing()));
+
+        QVERIFY(QDir().mkpath(base + "/other/Marvet"));
+        QVERIFY(InstanceLock::outsideLockFileFor(base + "/other/Marvet/Marvet.ini", run) != key);
+        QVERIFY(InstanceLock::outsideLockFileFor(base + "/home/Marvet/Other.ini", run) != key);
+        QCOMPARE(InstanceLock::outsideLockFileFor(base + "/none/Marvet/Marvet.ini", run), QString());
+    }
+
+    // The outside lock may lie in /tmp, where anyone can put something under
+    // its name first. Only a regular file is locked, and never changed; a
+    // link is not followed, even to a file that would lock. Where the first
+    // folder keeps no lock the next one does, and only then.
+    void theOutsideLockTakesNothingPlantedInItsPlace_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("locks");  // in the first folder
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("a file with something in it") << "file" << true;
+        QTest::newRow("an unreadable file") << "000" << false;
+        QTest::newRow("a symlink to a file that locks") << "symlink" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("the first folder is not there") << "no folder" << false;
+    }
+    void theOutsideLockTakesNothingPlantedInItsPlace() {
+        QFETCH(QString, planted);
+        QFETCH(bool, locks);
+        QTemporaryDir dir;
+        LockFixture f(dir.path(), "111", "none");  // the records folder takes no lock
+        QVERIFY(f.ok);
+        const QString spare = dir.path() + "/spare";
+        QVERIFY(QDir().mkpath(spare));
+        const QString name = InstanceLock::outsideLockFileFor(f.records, f.outside);
+        const QByteArray path = QFile::encodeName(name);
+        const QString target = dir.path() + "/target";
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+        kept.close();
+        if (planted == "file" || planted == "000") QVERIFY(QFile::copy(target, name));
+        if (planted == "000") QCOMPARE(::chmod(path.constData(), 0), 0);
+        if (planted == "symlink") QCOMPARE(::symlink(QFile::encodeName(target).constData(), path.constData()), 0);
+        if (planted == "fifo") QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+        if (planted == "folder") QVERIFY(QDir().mkdir(name));
+        if (planted == "no folder") QVERIFY(QDir(f.outside).removeRecursively());
+        struct Umask {
+            mode_t was = ::umask(077);  // a made lock file is readable by all all the same
+            ~Umask() { ::umask(was); }
+        } umask;
+        PermissionBitsBind bind;
+        {
+            InstanceLock first(f.records, {f.outside});
+            QCOMPARE(first.state(), locks ? InstanceLock::State::Held : InstanceLock::State::Unavailable);
+            if (locks) QCOMPARE(InstanceLock(f.records, {f.outside}).state(), InstanceLock::State::HeldElsewhere);
+        }
+        {
+            InstanceLock first(f.records, {f.outside, spare});
+            QCOMPARE(first.state(), InstanceLock::State::Held);
+            QCOMPARE(InstanceLock(f.records, {f.outside, spare}).state(), InstanceLock::State::HeldElsewhere);
+        }
+        QCOMPARE(QFileInfo::exists(InstanceLock::outsideLockFileFor(f.records, spare)), !locks);
+        QCOMPARE(contents(target), QByteArray("kept"));
+        if (planted == "file") QCOMPARE(contents(name), QByteArray("kept"));
+        struct stat made {};
+        if (planted == "nothing") {
+            QCOMPARE(::stat(path.constData(), &made), 0);
+            QCOMPARE(made.st_mode & 07777, mode_t(0444));
+        }
+    }
+
+    void theOutsideLockGoesToTheRuntimeFolderThenTmp() {
+        struct Restore {
+            bool was = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+            QByteArray value = qgetenv("XDG_RUNTIME_DIR");
+            ~Restore() { was ? qputenv("XDG_RUNTIME_DIR", value) : qunsetenv("XDG_RUNTIME_DIR"); }
+        } restore;
+        const struct {
+            const char* runtime;  // nullptr: unset
+            QStringList folders;
+        } cases[] = {
+            {"/run/user/1000", {"/run/user/1000", "/tmp"}},
+            {nullptr, {"/tmp"}},
+            {"", {"/tmp"}},
+            {"run/user/1000", {"/tmp"}},  // a relative one is no runtime folder
+        };
+        for (const auto& c : cases) {
+            c.runtime ? qputenv("XDG_RUNTIME_DIR", c.runtime) : qunsetenv("XDG_RUNTIME_DIR");
+            QCOMPARE(InstanceLock::outsideFolders(), c.folders);
+        }
     }
 
     // What the player hears about the lock, and whether the table opens.
