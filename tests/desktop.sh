@@ -379,7 +379,8 @@ if start_game "$records"; then
   options=
   open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
     fail "linked records: the options window did not open and close"
-  [ "$(bank_of "$records")" = 10 ] || fail "linked records: the first copy kept no record (bank '$(bank_of "$records")')"
+  [ "$(bank_of "$records")" = 10 ] ||
+    fail "linked records: the first copy kept no record (bank '$(bank_of "$records")')"
   second_copy_refused "$work/linked-file" "a symlinked Marvet.ini"
   second_copy_refused "$work/linked-folder" "a symlinked Marvet folder"
   coins 1
@@ -507,7 +508,8 @@ chmod 644 "$work/would-lock"
 planted="/tmp/slot_vostrel-$(stat -c %d-%i "$records/Marvet")-Marvet.ini.running"
 ln -sfn "$work/would-lock" "$planted"  # a name of a folder just made: nobody's but this test's
 trap 'rm -f "$planted"; cleanup' EXIT
-XDG_CONFIG_HOME="$records" "${as_nobody[@]}" env XDG_RUNTIME_DIR="$work/would-lock/runtime" "$game" >>"$work/game.log" 2>&1 &
+XDG_CONFIG_HOME="$records" "${as_nobody[@]}" env XDG_RUNTIME_DIR="$work/would-lock/runtime" "$game" \
+  >>"$work/game.log" 2>&1 &
 pid=$!
 started+=("$pid")
 box=

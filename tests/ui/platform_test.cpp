@@ -348,7 +348,8 @@ private slots:
         InstanceLock second(f.records, {f.outside});
         QCOMPARE(second.state(), InstanceLock::State::HeldElsewhere);
         first.reset();
-        QCOMPARE(InstanceLock(f.records, {f.outside}).state(), InstanceLock::State::Held);  // the second, still here, holds nothing
+        // The second, still here, holds nothing.
+        QCOMPARE(InstanceLock(f.records, {f.outside}).state(), InstanceLock::State::Held);
     }
 
     // A config folder whose records, or whose records folder, are a symlink to
@@ -395,8 +396,9 @@ private slots:
         // is the parent of the folder it really lies in.
         QVERIFY(link("../Marvet.ini", base + "/home/Marvet/sub/Marvet.ini"));
         QVERIFY(link(base + "/home/Marvet/sub", base + "/through/Marvet"));
-        const QString ways[] = {real, base + "/linked-file/Marvet/Marvet.ini", base + "/linked-folder/Marvet/Marvet.ini",
-                                base + "/linked-home/Marvet/Marvet.ini", base + "/through/Marvet/Marvet.ini"};
+        const QString ways[] = {real, base + "/linked-file/Marvet/Marvet.ini",
+                                base + "/linked-folder/Marvet/Marvet.ini", base + "/linked-home/Marvet/Marvet.ini",
+                                base + "/through/Marvet/Marvet.ini"};
         const QString key = InstanceLock::outsideLockFileFor(real, run);
         QVERIFY2(key.startsWith(run + "/slot_vostrel-"), qPrintable(key));
         auto disagreeing = [&] {
