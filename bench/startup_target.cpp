@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
+#include "players/records.h"
 #include "table/vostrel.h"
 #endif
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     vostrel::installFontSubstitutes();
     static vostrel::SdlSoundPlayer sound;
     static vostrel::QtSettingsStore store;
+    store.keepDamaged(vostrel::kStoreApp, vostrel::isRecordEntry);
     static vostrel::ClockRandom random;
     static vostrel::EventLoopPacer pacer;
     static vostrel::QtMessageBox messages;

@@ -1,20 +1,37 @@
 // Reads a player record from arbitrary stored texts and checks every field
-// against an independent strict reading of the same texts.
+// against an independent strict reading of the same texts; or reads a whole
+// records file through the settings store the game uses, saves a slot and
+// checks that nothing the game read is lost, and that a file is copied aside
+// whenever a save could lose anything of it.
 //
-// Input layout:
+// Input layout, stored texts (byte 0 below 128):
 //   byte 0   bit k set: key k is missing from the store (k = 0..6, key order below)
 //   byte 1   which slot is loaded: 1 + byte % 6
 //   rest     the seven texts, split on '\n'; the last one (the name) takes
 //            everything left, newlines included. Texts past the end are empty.
+// Input layout, a whole file (byte 0 from 128 on):
+//   byte 1   which slot is saved: 1 + byte % 6
+//   rest     the records file
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/settingsstore.h"
 #include "players/records.h"
 #include "testdoubles.h"
 
@@ -73,10 +90,162 @@ void checkParser(const std::optional<std::string>& text, std::optional<T> parsed
     if (parsed) check(*parsed == *strict, what);
 }
 
+// ---- a whole file through the settings store ------------------------------------
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    check(QDir().mkpath(path.section(QLatin1Char('/'), 0, -2)) && f.open(QIODevice::WriteOnly) &&
+              f.write(bytes) == bytes.size(),
+          "scratch file not written");
+}
+
+// Every "section/key" of an INI file and its text, as QSettings reads it from
+// the disk: the file goes to a path never read before, so nothing comes from
+// what QSettings remembers.
+std::map<QString, QString> iniValues(const QByteArray& bytes, const QString& scratch) {
+    static int reads = 0;
+    const QString path = scratch + "/oracle-" + QString::number(++reads) + ".ini";
+    putFile(path, bytes);
+    std::map<QString, QString> values;
+    {
+        const QSettings s(path, QSettings::IniFormat);
+        for (const QString& key : s.allKeys()) {
+            const QVariant v = s.value(key);
+            values[key] = v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
+                                                                : v.toString();
+        }
+    }
+    QFile::remove(path);
+    return values;
+}
+
+// Whether the game reads "section/key" `path` holding `text` as part of a record.
+bool recordEntry(const QString& path, const QString& text) {
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() != 2) return false;
+    bool slot = false;
+    for (int n = 1; n <= kSlotCount; ++n) slot = slot || parts[0] == QString("player%1").arg(n);
+    const std::string key = parts[1].toStdString(), value = text.toStdString();
+    if (!slot) return false;
+    if (key == kKeyNames[0]) return strictValue(value, -32768, 32767).has_value();
+    if (key == kKeyNames[kKeys - 1]) return true;
+    for (int k = 1; k < kKeys - 1; ++k)
+        if (key == kKeyNames[k]) return strictValue(value, INT32_MIN, INT32_MAX).has_value();
+    return false;
+}
+
+// The lines of an INI text with every blank, byte order mark and empty line
+// gone, each with the section heading above it.
+std::vector<std::pair<QByteArray, QByteArray>> blanklessLines(QByteArray text) {
+    text.replace("\xEF\xBB\xBF", "");
+    text.replace('\r', '\n');
+    std::vector<std::pair<QByteArray, QByteArray>> lines;
+    QByteArray section;
+    for (QByteArray line : text.split('\n')) {
+        line.replace(' ', "").replace('\t', "");
+        if (line.isEmpty()) continue;
+        if (line.startsWith('[')) section = line;
+        lines.emplace_back(section, line);
+    }
+    return lines;
+}
+
+std::vector<PlayerRecord> allSlots(SettingsStore& store) {
+    std::vector<PlayerRecord> records;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        MODvostrel mod;
+        loadslot(mod, store, n);
+        records.push_back(mod.record);
+    }
+    return records;
+}
+
+// Qt's remarks on what it could not read say nothing the checks do not.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void throughTheStore(const QByteArray& bytes, int slot) {
+    static const QtMessageHandler silenced = qInstallMessageHandler(quiet);
+    (void)silenced;
+    static QTemporaryDir scratch;
+    static int runs = 0;
+    check(scratch.isValid(), "no scratch folder");
+    const QString home = scratch.path() + "/" + QString::number(++runs);
+    const QString folder = home + "/Marvet", file = folder + "/Marvet.ini";
+    putFile(file, bytes);
+    const std::map<QString, QString> found = iniValues(bytes, scratch.path());
+
+    std::vector<PlayerRecord> read;
+    std::vector<KeptCopy> kept;
+    {
+        QtSettingsStore store(home);
+        store.keepDamaged(kStoreApp, isRecordEntry);
+        read = allSlots(store);
+        kept = store.takeKeptCopies();
+        check(bytesOf(file) == bytes, "reading the records changed them");
+        const bool damaged = !kept.empty();
+        check(kept.size() <= 1, "more than one copy kept");
+        if (damaged) {
+            check(kept[0].copy == (file + ".damaged").toStdString(), "copy not named after the file");
+            check(bytesOf(file + ".damaged") == bytes, "copy differs from the file");
+        } else {
+            for (const auto& [path, text] : found)
+                check(recordEntry(path, text), "a file with more than records in it was judged sound");
+        }
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        check(left.size() == (damaged ? 2 : 1), "the check left something in the folder");
+
+        MODvostrel mod;
+        loadslot(mod, store, slot);
+        mod.record.bank ^= 1;
+        RecordingMessageBox messages;
+        saveslot(mod, store, messages);
+        check(messages.boxes.empty(), "the save was refused or told twice");
+        if (damaged) check(bytesOf(file + ".damaged") == bytes, "the copy changed at the save");
+        read[static_cast<std::size_t>(slot - 1)] = mod.record;
+
+        const QByteArray saved = bytesOf(file);
+        // A sound file loses nothing at a save but what it saves over.
+        const std::map<QString, QString> after = iniValues(saved, scratch.path());
+        const QString section = QString::fromStdString(slotSection(slot)) + "/";
+        if (!damaged) {
+            for (const auto& [path, text] : found)
+                if (!path.startsWith(section))
+                    check(after.count(path) && after.at(path) == text, "a value was lost");
+            const auto savedLines = blanklessLines(saved);
+            const QByteArray heading = "[" + QByteArray::fromStdString(slotSection(slot)) + "]";
+            for (const auto& line : blanklessLines(bytes))
+                if (line.first != heading)
+                    check(std::find(savedLines.begin(), savedLines.end(), line) != savedLines.end(),
+                          "a line was lost");
+        }
+        for (const auto& [path, text] : after)
+            check(recordEntry(path, text), "a save left more than records in the file");
+    }
+
+    // The next start finds a sound file that reads as this run left it.
+    const QString next = home + "/next";
+    putFile(next + "/Marvet/Marvet.ini", bytesOf(file));
+    QtSettingsStore store(next);
+    store.keepDamaged(kStoreApp, isRecordEntry);
+    check(allSlots(store) == read, "the records read back differ from the ones the game had");
+    check(store.takeKeptCopies().empty(), "the game's own file was judged damaged");
+    QDir(home).removeRecursively();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
+    if (data[0] >= 128) {
+        throughTheStore(QByteArray(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)),
+                        1 + data[1] % kSlotCount);
+        return 0;
+    }
     const unsigned missing = data[0];
     const int slot = 1 + data[1] % kSlotCount;
     std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -455,6 +455,53 @@ else
   fail "the game did not open on read-only records"
 fi
 
+# ==== a damaged records file ==================================================================
+# An open quote swallows the section after it, so the game cannot read player 3.
+# The file is copied aside before anything is written over it, the player is
+# told in a box above the table, and the first save leaves records that the
+# next start reads whole.
+records="$work/damaged"
+mkdir -p "$records/Marvet"
+printf '[player1]\nbank=34\ncurrentplayer=dam\n[player2]\njunk="unclosed\n[player3]\nbank=7\ncurrentplayer=Third\n' \
+  >"$records/Marvet/Marvet.ini"
+cp "$records/Marvet/Marvet.ini" "$work/damaged-bytes"
+only_records() {  # nothing in file $1 but the seven keys of the six slots
+  ! grep -qvE '^(\[player[1-6]\]|(reelspeed|amountinvested|wager|total|bank|games)=-?[0-9]+|currentplayer=.*|)$' "$1"
+}
+XDG_CONFIG_HOME="$records" "$game" >>"$work/game.log" 2>&1 &
+pid=$!
+started+=("$pid")
+main= box=
+if wait_for 30 found box "$pid" "Slot_Vostrel"; then
+  found main "$pid" "Current Player +dam" || fail "damaged records: the box came before the table"
+  wait_for 10 on_top "$box" || fail "damaged records: the box is not above the table: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  cmp -s "$records/Marvet/Marvet.ini.damaged" "$work/damaged-bytes" ||
+    fail "damaged records: the copy differs from the damaged file"
+  cmp -s "$records/Marvet/Marvet.ini" "$work/damaged-bytes" || fail "damaged records: written over before a save"
+  close_with "$pid" "Slot_Vostrel" Return || fail "damaged records: the box stayed"
+  options=  # the options window saves the record
+  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+    fail "damaged records: the options window did not open and close"
+  if only_records "$records/Marvet/Marvet.ini" && [ "$(bank_of "$records")" = 34 ] &&
+    cmp -s "$records/Marvet/Marvet.ini.damaged" "$work/damaged-bytes"; then
+    echo "damaged records: kept as Marvet.ini.damaged, told above the table; the save left only records"
+  else
+    fail "damaged records: after the save: $(cat "$records/Marvet/Marvet.ini")"
+  fi
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "the game on damaged records did not end"
+  # The next start finds nothing to keep: no box stands before the help box.
+  if start_game "$records" && settled && [ ! -e "$records/Marvet/Marvet.ini.damaged-2" ]; then
+    echo "damaged records: the next start reads the saved file whole"
+  else
+    fail "damaged records: the next start did not take the saved file as sound"
+  fi
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "the second game on the saved records did not end"
+else
+  fail "damaged records: no box about the damaged file"
+fi
+
 # ==== a records folder that locks nothing ===================================================
 # Another user's copies on records in a folder they may enter and write but
 # not read, beside a lock file that is someone else's and unreadable: nothing

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the player-record reader with libFuzzer (clang, AddressSanitizer, UBSan).
+# Fuzzes the player-record reader and the settings store under it with
+# libFuzzer (clang, AddressSanitizer, UBSan).
 #   bash tools/fuzz.sh [SECONDS]        default 60
 # Builds in build-fuzz/ (or $VOSTREL_FUZZ_BUILD). New inputs the fuzzer finds
 # go to <build>/corpus, never into the corpus kept in the repo; crashes, leaks
-# and timeouts go to <build>/findings.
+# and timeouts go to <build>/findings. The records files it writes go to a
+# scratch folder in $TMPDIR, in memory (/dev/shm) when TMPDIR is not set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$build" --target records_fuzz -j"$(nproc)"
 
 mkdir -p "$build/corpus" "$build/findings"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 log="$build/fuzz.log"
 set +e
 "$build/fuzz/records_fuzz" -max_total_time="$seconds" -print_final_stats=1 \

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     vostrel::installFontSubstitutes();
 
     vostrel::QtSettingsStore store;
+    store.keepDamaged(vostrel::kStoreApp, vostrel::isRecordEntry);
     vostrel::QtMessageBox messages;
     // A second copy on the same records would save its older record over this
     // one's newer: it says so and ends, before it reads or writes anything.
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     // Sound comes up once the table is on screen; the start-up sound waits for it.
     vostrel::afterFirstFrame(table.table, [&sound] { sound.begin(); });
     QTimer::singleShot(1000, [&sound] { sound.begin(); });  // should no frame come soon
+    // A damaged records file kept aside as slot 1 was read is told above the table.
+    vostrel::afterFirstFrame(table.table, [&store, &messages] { vostrel::tellKeptCopies(store, messages); });
     table.Form_Load();
     // Registered late on purpose: what exit() tears down before it comes here
     // was made after it, and the save needs the rest.

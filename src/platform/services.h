@@ -27,6 +27,17 @@ struct StoreFailure {
     std::string reason;  // as the system puts it, "Permission denied"
 };
 
+// A file the store found it could not read whole, and the copy of its bytes
+// that it kept beside it before anything was written over it.
+struct KeptCopy {
+    std::string file;
+    std::string copy;
+};
+
+// Whether a value found in a store's file is one its application reads: asked
+// of every section, key and value the file holds.
+using EntryRule = bool (*)(std::string_view section, std::string_view key, std::string_view value);
+
 // application / section / key -> text value.
 class SettingsStore {
 public:
@@ -40,6 +51,8 @@ public:
     // Puts what was written on disk before returning; says why when the disk
     // refused it. What was refused is tried again at the next flush.
     virtual std::optional<StoreFailure> flush() = 0;
+    // The copies of damaged files kept since the last call; each is handed out once.
+    virtual std::vector<KeptCopy> takeKeptCopies() = 0;
 };
 
 // Uniform reals in [0, 1).

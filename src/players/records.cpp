@@ -45,6 +45,28 @@ int slotNumber(const std::string& currentSlot) {
 
 std::string slotSection(int slot) { return "player" + std::to_string(slot); }
 
+bool isRecordEntry(std::string_view section, std::string_view key, std::string_view value) {
+    bool slot = false;
+    for (int n = 1; n <= kSlotCount; ++n) slot = slot || section == slotSection(n);
+    if (!slot) return false;
+    // A figure that does not read is no record of anything: the game reads it
+    // as 0 and the next save of the slot writes 0 over it.
+    if (key == kReelSpeed) return parseInt16(value).has_value();
+    if (key == kInvested || key == kWager || key == kTotal || key == kBank || key == kGames)
+        return parseInt32(value).has_value();
+    return key == kPlayer;  // any name at all
+}
+
+void tellKeptCopies(SettingsStore& store, MessageBox& messages) {
+    for (const KeptCopy& kept : store.takeKeptCopies())
+        messages.show(keptCopyText(kept), MessageIcon::Information, kGameTitle);
+}
+
+std::string keptCopyText(const KeptCopy& kept) {
+    return "The player records in\r" + kept.file + "\rheld something the game cannot read.\r"
+           "The file as it was is kept in\r" + kept.copy + "\rThe game goes on with what it could read.";
+}
+
 std::optional<std::int32_t> parseInt32(std::string_view text) {
     const auto v = parseInteger(text, std::numeric_limits<std::int32_t>::min(),
                                 std::numeric_limits<std::int32_t>::max());
@@ -61,6 +83,7 @@ std::optional<std::int16_t> parseInt16(std::string_view text) {
 
 void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages) {
     const auto failure = saveRecord(mod.record, mod.currentSlot, store);
+    tellKeptCopies(store, messages);  // kept on the way, when it could not be before
     if (!failure) {
         mod.saveFailureReported = false;  // the next refusal is news again
         return;

@@ -22,10 +22,22 @@ std::string slotSection(int slot);
 std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<std::int16_t> parseInt16(std::string_view text);
 
+// What the records file may hold: a slot's section, one of its seven keys and,
+// for a figure, a text that reads as its field's integer. The settings store
+// keeps a copy of a file that holds anything else before it saves over it.
+bool isRecordEntry(std::string_view section, std::string_view key, std::string_view value);
+
+// Tells the player of every damaged records file the store kept a copy of
+// since it was last asked, once each, in an information box.
+void tellKeptCopies(SettingsStore& store, MessageBox& messages);
+// The words that tell it, naming the file and its copy.
+std::string keptCopyText(const KeptCopy& kept);
+
 // Writes the record into the section of `currentSlot`, seven keys in their fixed
 // order, then flushes the store: the program may end at any moment after. The
 // first save that the disk refuses after a good one (or the start) is reported
-// in an information box; the record in play stays as it is either way.
+// in an information box, and so is a damaged file kept aside on the way; the
+// record in play stays as it is either way.
 void saveslot(MODvostrel& mod, SettingsStore& store, MessageBox& messages);
 // The same save, silent, for any record, into `slot` ("1".."6"); says why
 // the disk refused it.

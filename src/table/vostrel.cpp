@@ -284,6 +284,9 @@ void vostrel::saveForExit() {
     if (const auto failure = saveRecord(keep, mod_.currentSlot, svc_.store))
         std::fprintf(stderr, "vostrel: the player records could not be saved to %s (%s)\n",
                      failure->file.c_str(), failure->reason.c_str());
+    for (const KeptCopy& kept : svc_.store.takeKeptCopies())
+        std::fprintf(stderr, "vostrel: the player records in %s held something the game cannot read; "
+                             "the file as it was is kept in %s\n", kept.file.c_str(), kept.copy.c_str());
 }
 
 void vostrel::endProgram() {

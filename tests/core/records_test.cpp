@@ -131,6 +131,64 @@ TEST(Records, SaveRecordSaysWhyAndShowsNothing) {
     EXPECT_EQ(store.get("player3", "bank"), "7");
 }
 
+// What the records file may hold; the store keeps a copy of one that holds anything else.
+TEST(Records, RecordEntriesAreTheSevenKeysOfTheSixSlots) {
+    struct Case { const char* section; const char* key; std::string value; bool record; };
+    const Case cases[] = {
+        {"player1", "bank", "40", true},
+        {"player6", "games", "-2147483648", true},
+        {"player3", "reelspeed", "32767", true},
+        {"player3", "reelspeed", "32768", false},  // beyond the speed's 16 bits, though a bank holds it
+        {"player3", "amountinvested", "32768", true},
+        {"player2", "wager", "2147483648", false},
+        {"player2", "total", "007", true},         // reads as 7
+        {"player2", "total", "", false},
+        {"player2", "bank", "12abc", false},
+        {"player2", "bank", " 12", false},
+        {"player4", "currentplayer", "", true},
+        {"player4", "currentplayer", std::string("a=\"b\";\0[c]", 10), true},
+        {"player0", "bank", "1", false},
+        {"player7", "bank", "1", false},
+        {"Player1", "bank", "1", false},
+        {"player1 ", "bank", "1", false},
+        {"", "bank", "1", false},                  // outside every section: [General]
+        {"General", "bank", "1", false},
+        {"player1", "Bank", "1", false},
+        {"player1", "colour", "blue", false},
+        {"player1", "bank/x", "1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isRecordEntry(c.section, c.key, c.value), c.record)
+            << c.section << "/" << c.key << "=" << c.value;
+}
+
+TEST(Records, ACopyKeptOnTheWayIsToldOnceAndBeforeARefusal) {
+    MemorySettingsStore store;
+    store.kept = {{"/home/ann/.config/Marvet/Marvet.ini", "/home/ann/.config/Marvet/Marvet.ini.damaged"}};
+    store.failure = StoreFailure{"/home/ann/.config/Marvet/Marvet.ini", "Permission denied"};
+    MODvostrel mod;
+    RecordingMessageBox messages;
+    saveslot(mod, store, messages);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text,
+              "The player records in\r/home/ann/.config/Marvet/Marvet.ini\rheld something the game cannot read.\r"
+              "The file as it was is kept in\r/home/ann/.config/Marvet/Marvet.ini.damaged\r"
+              "The game goes on with what it could read.");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.boxes[0].title, "Slot_Vostrel");
+    EXPECT_NE(messages.boxes[1].text.find("(Permission denied)"), std::string::npos);
+    store.failure.reset();
+    saveslot(mod, store, messages);
+    EXPECT_EQ(messages.boxes.size(), 2u);
+
+    store.kept = {{"a.ini", "a.ini.damaged"}, {"b.ini", "b.ini.damaged-2"}};
+    tellKeptCopies(store, messages);
+    ASSERT_EQ(messages.boxes.size(), 4u);
+    EXPECT_NE(messages.boxes[3].text.find("\rb.ini.damaged-2\r"), std::string::npos);
+    tellKeptCopies(store, messages);
+    EXPECT_EQ(messages.boxes.size(), 4u);
+}
+
 TEST(Records, NamesAreKeptExactly) {
     MemorySettingsStore store;
     const std::string longName(300, 'x');

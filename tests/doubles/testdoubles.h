@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/services.h"
@@ -47,6 +48,7 @@ public:
         ++flushes;
         return failure;
     }
+    std::vector<KeptCopy> takeKeptCopies() override { return std::exchange(kept, {}); }
 
     void put(std::string_view section, std::string_view key, std::string_view value) {
         values[Key{"Marvet", section, key}] = std::string(value);
@@ -57,6 +59,7 @@ public:
 
     std::map<Key, std::string> values;
     std::optional<StoreFailure> failure;  // what every flush answers; values stay readable
+    std::vector<KeptCopy> kept;           // handed out by the next takeKeptCopies
     std::vector<std::string> writes; // keys in the order they were written
     int flushes = 0;
 };

@@ -8,11 +8,9 @@
 #include <csignal>
 #include <memory>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/endsignals.h"
@@ -22,33 +20,13 @@
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
 #include "players/records.h"
+#include "permissionbits.h"
 #include "testdoubles.h"
 
 using namespace vostrel;
+using vostrel::test::PermissionBitsBind;
 
 namespace {
-
-// Root passes by permission bits unless it lays down the capability to: this
-// takes it from the test's own thread for as long as it lives.
-class PermissionBitsBind {
-public:
-    PermissionBitsBind() {
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~PermissionBitsBind() {
-        if (active_) syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionBitsBind(const PermissionBitsBind&) = delete;
-    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
 
 // A records folder and a lock file beside it, in the shape a case asks for,
 // and a folder of its own for the outside lock; everything made writable
@@ -195,6 +173,8 @@ private slots:
         {
             PermissionBitsBind bind;
             QtSettingsStore store(dir.path());
+            // As the game's: where the file cannot be checked, nothing is written.
+            store.keepDamaged(kStoreApp, isRecordEntry);
             loadslot(mod, store, 1);
             QCOMPARE(mod.record.bank, fileMode == "444" || fileMode == "644" ? 34 : 0);
             mod.record.bank = 49;
