@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     vostrel::MODvostrel mod;
 
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
+    // Boxes from here on belong to the table: none is left waiting behind it.
+    messages.speakFor(&table);
     // A logout, a shutdown, Ctrl+C or a closed terminal end the game as Exit does.
     vostrel::EndSignals endSignals([&table](int) { table.endProgram(); });
     // Sound comes up once the table is on screen; the start-up sound waits for it.

@@ -1,6 +1,6 @@
 #include "platform/desktopwindow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +106,31 @@ void standAbove(QWidget* window, QWidget* owner) {
 
 void keepOutOfTaskbar(QWidget* window) {
     addUnmappedStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+namespace {
+// `over` stands above `under` and keeps its input from it.
+bool blocks(const QWidget* over, const QWidget* under) {
+    if (over == under || !over->isVisible()) return false;
+    const QWindow* handle = over->windowHandle();
+    if (!handle || !under->windowHandle() || handle->transientParent() != under->windowHandle()) return false;
+    return !under->isEnabled() || over->isModal();
+}
+}  // namespace
+
+QWidget* topBlocker(QWidget* window) {
+    if (!window) return nullptr;
+    QWidget* top = window->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) top = modal;
+    // Transient windows make no loops; the count only bounds a broken chain.
+    for (auto hops = QApplication::topLevelWidgets().size(); hops > 0; --hops) {
+        QWidget* next = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (blocks(w, top) && (!next || w->isModal())) next = w;  // a modal one blocks the rest too
+        if (!next) break;
+        top = next;
+    }
+    return top;
 }
 
 }  // namespace vostrel

@@ -37,6 +37,13 @@ void keepTitleEmpty(QWidget* window);
 // hidden group leader, which keeps it above nothing the player sees.
 void standAbove(QWidget* window, QWidget* owner);
 
+// The window that takes the player's input in place of `window`: from it, the
+// visible windows that stand above the current one and block it (the current
+// one is disabled, or they are modal) are followed to the top; an open
+// application-modal box blocks every other window. `window` itself when
+// nothing blocks it.
+QWidget* topBlocker(QWidget* window);
+
 // Keeps the top-level `window` out of the taskbar (and the pager), before it
 // is first shown. Many X11 desktops leave such a window out of Alt+Tab too, so
 // only a window that a menu can always bring back should ask for it.
