@@ -455,6 +455,57 @@ private slots:
                                 .arg(box.frame.x()).arg(box.frame.y()).arg(box.frame.width()).arg(box.frame.height())));
     }
 
+    // Activating a window that another blocks activates the blocker instead,
+    // un-minimised if need be; a window that nothing blocks keeps it.
+    void activationGoesToTheTopBlocker_data() {
+        QTest::addColumn<bool>("tableEnabled");
+        QTest::addColumn<bool>("sideMinimised");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("a side window disables the table") << false << false << "side";
+        QTest::newRow("and is minimised") << false << true << "side";
+        QTest::newRow("the side window blocks nothing") << true << false << "table";
+    }
+    void activationGoesToTheTopBlocker() {
+        QFETCH(bool, tableEnabled);
+        QFETCH(bool, sideMinimised);
+        QFETCH(QString, active);
+        handActivationToBlockers();
+        Windows w;
+        // The last one shown is active: neither the table nor the side window,
+        // so that only a hand-over can make the side window active below.
+        for (QWidget* x : {&w.table, &w.side, &w.beside}) x->show();
+        QTRY_COMPARE(QApplication::activeWindow(), &w.beside);
+        w.table.setEnabled(tableEnabled);
+        if (sideMinimised) w.side.setWindowState(Qt::WindowMinimized);
+        w.table.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), w.named(active));
+        QCoreApplication::processEvents();  // the hand-over, had there been one
+        QCOMPARE(QApplication::activeWindow(), w.named(active));
+        QVERIFY(!w.side.isMinimized() || active != "side");
+    }
+
+    // While a box is up, every other window is blocked: the window beside the
+    // table hands its activation to the box, the box brought back if minimised.
+    void activationGoesToAnOpenBox() {
+        handActivationToBlockers();
+        Windows w;
+        w.table.show();
+        w.beside.show();
+        QtMessageBox messages;
+        messages.speakFor(&w.table);
+        bool handedOver = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            box->setWindowState(Qt::WindowMinimized);
+            w.beside.activateWindow();
+            handedOver = QTest::qWaitFor([box] { return QApplication::activeWindow() == box && !box->isMinimized(); });
+            box->close();  // whatever happened, or the test would wait for ever
+        });
+        messages.show("a box", MessageIcon::Information, "title");
+        QVERIFY(handedOver);
+    }
+
     void linkThatCannotBeHandedOverGivesZero() {
         DesktopLinkOpener opener;
         QCOMPARE(opener.open("").result, 0);
