@@ -199,18 +199,22 @@ both_normal() { [ "$(wm_state "$1")" = Normal ] && [ "$(wm_state "$2")" = Normal
 on_top() { [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')" = "$(printf '0x%x' "$1")" ]; }
 active_is() { [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed 's/.*# //')" = "$(printf '0x%x' "$1")" ]; }
 skips_taskbar() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
-# keeps_above SIDE WHAT: SIDE, a window that disables the table, stays above
-# the table when the player clicks it, and minimising SIDE takes the table
-# along, so that no disabled table is ever left on screen on its own.
-# Bringing the table back brings SIDE back above it.
-keeps_above() {
-  local side=$1 what=$2 at
-  read -r -a at <<<"$(table_point 1020 6840 1500 1050)"  # ERASE, which the disabled table ignores
+click_erase() {  # ERASE, which a disabled table ignores
+  local at
+  read -r -a at <<<"$(table_point 1020 6840 1500 1050)"
   xdotool mousemove "${at[0]}" "${at[1]}" click 1
-  if wait_for 10 active_is "$main" && on_top "$side"; then
-    echo "$what: stays above the table clicked under it"
+}
+# keeps_above SIDE WHAT: SIDE, a window that disables the table, stays above
+# the table when the player clicks it, and takes the keyboard from that click;
+# minimising SIDE takes the table along, so that no disabled table is ever
+# left on screen on its own. Bringing the table back brings SIDE back above it.
+keeps_above() {
+  local side=$1 what=$2
+  click_erase
+  if wait_for 10 active_is "$side" && on_top "$side"; then
+    echo "$what: stays above the table clicked under it, and takes the keyboard"
   else
-    fail "$what: a click on the table put the table on top: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+    fail "$what: after a click on the table, active $(xprop -root _NET_ACTIVE_WINDOW), stacking $(xprop -root _NET_CLIENT_LIST_STACKING)"
   fi
   xdotool windowminimize "$side"
   if wait_for 10 both_iconic "$side" "$main"; then
@@ -223,6 +227,52 @@ keeps_above() {
     echo "$what: back with the table, above it"
   else
     fail "$what: table $(wm_state "$main"), $what $(wm_state "$side"), stacking $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  fi
+}
+
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p'; }
+# all_in STATE WINDOW...: every WINDOW is in that WM_STATE
+all_in() {
+  local state=$1 w
+  shift
+  for w; do [ "$(wm_state "$w")" = "$state" ] || return 1; done
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# closed WINDOW: destroyed or withdrawn; a minimised window is not closed
+closed() { [ -z "$(wm_state "$1")" ] || [ "$(wm_state "$1")" = Withdrawn ]; }
+# goes_with BOX OWNER WHAT [BELOW...]: the message box BOX is transient for
+# OWNER, the window it speaks for; minimising BOX takes OWNER and the windows
+# BELOW it down too, so that none is left on screen waiting for a box unseen,
+# and bringing the table back brings BOX back on top, with the keyboard.
+goes_with() {
+  local box=$1 owner=$2 what=$3
+  shift 3
+  if [ "$(transient_for "$box")" = "$(printf '0x%x' "$owner")" ]; then
+    echo "$what: transient for the window it speaks for"
+  else
+    fail "$what: transient for '$(transient_for "$box")', wanted $(printf '0x%x' "$owner")"
+  fi
+  xdotool windowminimize "$box"
+  if wait_for 10 all_in Iconic "$box" "$owner" "$@"; then
+    echo "$what: minimised, and the windows below it with it"
+  else
+    fail "$what: minimised; $what $(wm_state "$box"), its window $(wm_state "$owner"), table $(wm_state "$main")"
+  fi
+  xdotool windowactivate "$main"
+  if wait_for 10 all_in Normal "$box" "$owner" "$@" && wait_for 10 on_top "$box" && wait_for 10 active_is "$box"; then
+    echo "$what: back with the table, on top, with the keyboard"
+  else
+    fail "$what: table brought back; $what $(wm_state "$box"), its window $(wm_state "$owner"), active $(xprop -root _NET_ACTIVE_WINDOW)"
+  fi
+}
+# closes_on_key BOX KEY WHAT: KEY typed, with no window activated for it, closes BOX
+closes_on_key() {
+  xdotool key "$2"
+  if wait_for 10 closed "$1"; then
+    echo "$3: $2 typed closes it"
+  else
+    fail "$3: $2 typed left it open (active $(xprop -root _NET_ACTIVE_WINDOW))"
+    xdotool windowactivate --sync "$1" key "$2"
   fi
 }
 
@@ -287,6 +337,13 @@ else
 fi
 skips_taskbar "$about" || fail "about box: in the taskbar"
 keeps_above "$about" "about box"
+click_erase
+# Esc typed, with no window activated for it
+if wait_for 10 active_is "$about" && xdotool key Escape && wait_for 10 gone "$pid" "About slot_vostrel"; then
+  echo "about box: Esc typed after a click on the table closes it"
+else
+  fail "about box: Esc typed after a click on the table left it open (active $(xprop -root _NET_ACTIVE_WINDOW))"
+fi
 close_with "$pid" "About slot_vostrel" Escape || fail "Esc did not close the about box"
 
 options=
@@ -301,6 +358,94 @@ keeps_above "$options" "options window"
 options_ok || fail "O.K. did not close the options window"
 kill -TERM "$pid"
 ends_within "$pid" 5 || fail "the first game did not end on SIGTERM"
+
+# ==== message boxes ==================================================================
+# Each box is transient for the window it speaks for: the table, or the about
+# box or options window it comes from. No browser on the PATH: the about box's
+# link fails, honestly, and says so in a box.
+records="$work/boxes"
+mkdir -p "$records" "$work/no-browser"
+if start_game "$records" env -u BROWSER -u DEFAULT_BROWSER PATH="$work/no-browser"; then
+  box=
+  if open_window box "^$" alt+h; then
+    goes_with "$box" "$main" "help box"
+    coins 1
+    if wait_for 10 active_is "$box" && viewable "$box"; then
+      echo "help box: a click on COINS while it is up leaves the keyboard with it"
+    else
+      fail "help box: after a click on COINS, active $(xprop -root _NET_ACTIVE_WINDOW)"
+    fi
+    closes_on_key "$box" Return "help box"
+  else
+    fail "boxes: no help box"
+  fi
+
+  box=
+  read -r -a at <<<"$(table_point 3000 7500 1455 435)"  # PLAY 1, no spots marked
+  xdotool mousemove "${at[0]}" "${at[1]}" click 1
+  if wait_for 10 found box "$pid" "^$"; then
+    goes_with "$box" "$main" "refusal box"
+    closes_on_key "$box" Return "refusal box"
+  else
+    fail "boxes: PLAY 1 without spots showed no refusal"
+  fi
+
+  # The pay sheet stays up when the table goes down with a box, and the box
+  # blocks it: the desktop hands the pay sheet the keyboard, and with it the
+  # box comes back rather than leave the pay sheet deaf.
+  sheet= box=
+  if open_window sheet "Payout  Schedule" alt+p && open_window box "^$" alt+h; then
+    xdotool windowminimize "$box"
+    if wait_for 10 all_in Normal "$box" "$main" && wait_for 10 on_top "$box" && wait_for 10 active_is "$box"; then
+      echo "pay sheet: a box minimised over it comes back, with the keyboard"
+    else
+      fail "pay sheet: box $(wm_state "$box"), table $(wm_state "$main"), active $(xprop -root _NET_ACTIVE_WINDOW)"
+    fi
+    closes_on_key "$box" Return "help box over the pay sheet"
+    close_with "$pid" "Payout  Schedule" Return || fail "boxes: the pay sheet stayed"
+  else
+    fail "boxes: no pay sheet and help box"
+  fi
+
+  about= box=
+  if open_window about "About slot_vostrel" alt+a; then
+    read -r -a at <<<"$(client "$about")"
+    xdotool mousemove $((at[0] + (2400 + 2715 / 2) / 15)) $((at[1] + (960 + 333 / 2) / 15)) click 1  # Tallow-Slots
+    if wait_for 20 found box "$pid" "ExecuteLink"; then
+      goes_with "$box" "$about" "link failure box" "$main"
+      closes_on_key "$box" Return "link failure box"
+      if wait_for 10 active_is "$about"; then
+        closes_on_key "$about" Escape "about box after the link failure"
+      else
+        fail "about box: the keyboard did not come back to it after the link failure box"
+      fi
+    else
+      fail "boxes: the about box's link did not fail with a box"
+    fi
+    close_with "$pid" "About slot_vostrel" Escape || fail "boxes: the about box stayed"
+  else
+    fail "boxes: no about box"
+  fi
+
+  options= box=
+  if open_window options "Vostrel Options" "${options_keys[@]}"; then
+    click_erase
+    # Return on the name box, empty: a box from the options window
+    if wait_for 10 active_is "$options" && xdotool key Return && wait_for 10 found box "$pid" "Slot_Vostrel"; then
+      goes_with "$box" "$options" "options' box" "$main"
+      closes_on_key "$box" Return "options' box"
+    else
+      fail "boxes: Return after a click on the table brought no box from the options window"
+    fi
+    options_ok || fail "boxes: O.K. did not close the options window"
+  else
+    fail "boxes: no options window"
+  fi
+  kill -TERM "$pid"
+  ends_within "$pid" 5 || fail "boxes: the game did not end"
+else
+  fail "boxes: the table did not open"
+fi
 
 # ==== signals =======================================================================
 n=0

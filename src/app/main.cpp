@@ -5,6 +5,7 @@
 #include "app/display.h"
 #include "app/firstframe.h"
 #include "platform/controls.h"
+#include "platform/desktopwindow.h"
 #include "platform/endsignals.h"
 #include "platform/instancelock.h"
 #include "platform/linkopener.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     vostrel::MODvostrel mod;
 
     vostrel::vostrel table(mod, {sound, store, random, pacer, messages, links, end});
+    // Boxes and side windows from here on belong to the table: none is left
+    // waiting behind it, and a click on a window they block goes to them.
+    messages.speakFor(&table);
+    vostrel::handActivationToBlockers();
     // A logout, a shutdown, Ctrl+C or a closed terminal end the game as Exit does.
     vostrel::EndSignals endSignals([&table](int) { table.endProgram(); });
     // Sound comes up once the table is on screen; the start-up sound waits for it.

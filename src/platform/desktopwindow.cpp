@@ -1,6 +1,7 @@
 #include "platform/desktopwindow.h"
 
-#include <QGuiApplication>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +107,95 @@ void standAbove(QWidget* window, QWidget* owner) {
 
 void keepOutOfTaskbar(QWidget* window) {
     addUnmappedStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+namespace {
+// `over` stands above `under` and keeps its input from it.
+bool blocks(const QWidget* over, const QWidget* under) {
+    if (over == under || !over->isVisible()) return false;
+    const QWindow* handle = over->windowHandle();
+    if (!handle || !under->windowHandle() || handle->transientParent() != under->windowHandle()) return false;
+    return !under->isEnabled() || over->isModal();
+}
+
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Later, once the event that activated `window` has run its course: the
+// windows may have changed meanwhile (a side window closing hands the
+// activation back to the table it enabled), so the blocker is sought then.
+void handOnLater(QWindow* window) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [activated = QPointer<QWindow>(window)] {
+            QWidget* w = activated ? widgetOf(activated) : nullptr;
+            QWidget* top = topBlocker(w);
+            if (!top || top == w) return;
+            if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+            top->raise();
+            top->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
+QWidget* topBlocker(QWidget* window) {
+    if (!window) return nullptr;
+    QWidget* top = window->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) top = modal;
+    // Transient windows make no loops; the count only bounds a broken chain.
+    for (auto hops = QApplication::topLevelWidgets().size(); hops > 0; --hops) {
+        QWidget* next = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (blocks(w, top) && (!next || w->isModal())) next = w;  // a modal one blocks the rest too
+        if (!next) break;
+        top = next;
+    }
+    return top;
+}
+
+#if defined(VOSTREL_WITH_XCB) && QT_CONFIG(xcb)
+namespace {
+// Qt hands the focus of a window that a modal box blocks straight on to the
+// box, before any event of ours sees it, and that hand-over is lost while the
+// box is minimised: it would wait unseen behind a window that takes no input.
+// The X focus event itself still passes here first.
+class ModalFocusWatch final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN || !QApplication::activeModalWidget()) return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && w->winId() == focus->event) handOnLater(w);
+        return false;  // Qt goes on with it as ever
+    }
+};
+
+void watchModalFocus() {
+    static ModalFocusWatch watch;
+    if (x11()) qApp->installNativeEventFilter(&watch);
+}
+}  // namespace
+#else
+namespace {
+void watchModalFocus() {}
+}  // namespace
+#endif
+
+void handActivationToBlockers() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* w) {
+        if (w) handOnLater(w);
+    });
+    watchModalFocus();
 }
 
 }  // namespace vostrel

@@ -37,6 +37,19 @@ void keepTitleEmpty(QWidget* window);
 // hidden group leader, which keeps it above nothing the player sees.
 void standAbove(QWidget* window, QWidget* owner);
 
+// The window that takes the player's input in place of `window`: from it, the
+// visible windows that stand above the current one and block it (the current
+// one is disabled, or they are modal) are followed to the top; an open
+// application-modal box blocks every other window. `window` itself when
+// nothing blocks it.
+QWidget* topBlocker(QWidget* window);
+
+// From now on a window of this application that is activated while another
+// blocks it (a click on it, Alt+Tab, the taskbar) hands the activation on to
+// its top blocker: raised, given the keyboard, and un-minimised if need be, as
+// desktops do for a modal dialog. Once per application; later calls do nothing.
+void handActivationToBlockers();
+
 // Keeps the top-level `window` out of the taskbar (and the pager), before it
 // is first shown. Many X11 desktops leave such a window out of Alt+Tab too, so
 // only a window that a menu can always bring back should ask for it.

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -20,10 +21,33 @@ QString messageLines(std::string_view text) {
     return s;
 }
 
+namespace {
+
+// A box that Qt places as one of its own, in the middle of the screen, and
+// that becomes transient for its owner only then, before it is mapped: Qt
+// would centre a box that has a transient parent over that window instead.
+class OwnedBox final : public QDialog {
+public:
+    explicit OwnedBox(QWidget* owner) : owner_(owner) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (owner_) standAbove(this, owner_);
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
+
+void QtMessageBox::speakFor(QWidget* table) { table_ = table; }
+
 void QtMessageBox::show(std::string_view text, MessageIcon icon, std::string_view title) {
     // Our own box rather than QMessageBox: the game's texts are laid out line by
     // line and must not be wrapped, and they are never markup.
-    QDialog box;
+    OwnedBox box(table_ && table_->isVisible() ? topBlocker(table_) : nullptr);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     box.setWindowModality(Qt::ApplicationModal);

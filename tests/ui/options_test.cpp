@@ -3,13 +3,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <memory>
 
 #include "faketable.h"
 #include "pixels.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "platform/messagebox.h"
 #include "players/frmvostreloptions.h"
 #include "players/records.h"
+#include "seenbox.h"
 #include "testdoubles.h"
 
 using namespace vostrel;
@@ -234,6 +237,27 @@ private slots:
         QCOMPARE(int(o.mod.record.reelSpeed), storedSpeed);
         QCOMPARE(o.selectedSpeed(), option);
         QCOMPARE(o.w->speedlab->text(), label);
+    }
+
+    // A real box from the options window stands above it, not above the
+    // table that the window disables.
+    void aBoxStandsAboveTheOptionsWindow() {
+        MemorySettingsStore store;
+        RecordingPacer pacer;
+        FakeTable table;
+        MODvostrel mod;
+        QtMessageBox messages;
+        table.window.show();
+        table.window.setEnabled(false);  // as the Options item leaves it
+        messages.speakFor(&table.window);
+        loadslot(mod, store, 1);
+        const std::unique_ptr<frmvostreloptions> w(new frmvostreloptions(mod, store, messages, pacer, table));
+        w->Form_Load();
+        test::SeenBox box;
+        test::answerNextBox(box);
+        QTest::keyClick(w->player1, Qt::Key_Return);  // "Nothing Entered"
+        QVERIFY(box.seen);
+        QCOMPARE(box.transientParent.data(), w->windowHandle());
     }
 
     void nameEntry_data() {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/desktopwindow.h"
 #include "platform/endsignals.h"
 #include "platform/instancelock.h"
 #include "platform/linkopener.h"
@@ -21,6 +22,7 @@
 #include "platform/settingsstore.h"
 #include "players/records.h"
 #include "permissionbits.h"
+#include "seenbox.h"
 #include "testdoubles.h"
 
 using namespace vostrel;
@@ -70,6 +72,23 @@ struct LockFixture {
         if (!mode.isEmpty() && ::chmod(QFile::encodeName(path).constData(), mode.toUInt(nullptr, 8)) != 0 &&
             QFileInfo::exists(path))
             ok = false;
+    }
+};
+
+// A table, a side window that stands above it (as the about box and the
+// options window do) and a window beside it (as the pay sheet), none shown.
+struct Windows {
+    QWidget table;
+    QWidget side{nullptr, Qt::Dialog};
+    QWidget beside;
+    Windows() {
+        table.setGeometry(0, 0, 200, 150);  // in a corner, far from the screen's middle
+        side.setGeometry(20, 20, 100, 60);
+        beside.setGeometry(400, 300, 100, 60);
+        standAbove(&side, &table);
+    }
+    QWidget* named(const QString& name) {
+        return name == "table" ? &table : name == "side" ? &side : name == "beside" ? &beside : nullptr;
     }
 };
 
@@ -547,6 +566,93 @@ private slots:
         QVERIFY(modal);
         QCOMPARE(seenTitle, QString());
         QCOMPARE(seenIcon, int(MessageIcon::Critical));
+    }
+
+    // A box stands above the window that takes the player's input: the table,
+    // or the window that disables it; never a window that merely stands beside
+    // the table. Its place stays that of a box of its own: the screen's middle.
+    void messageBoxStandsAboveTheWindowItSpeaksFor_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("tableEnabled");
+        QTest::addColumn<bool>("spoken");  // speakFor(table) was called
+        QTest::addColumn<QString>("owner");  // "" when the box stands alone
+        QTest::newRow("the table") << QStringList{"table"} << true << true << "table";
+        QTest::newRow("a side window disables the table") << QStringList{"table", "side"} << false << true << "side";
+        QTest::newRow("a window beside the table") << QStringList{"table", "beside"} << true << true << "table";
+        QTest::newRow("no table yet") << QStringList{"beside"} << true << false << "";
+        QTest::newRow("the table not shown") << QStringList{} << true << true << "";
+    }
+    void messageBoxStandsAboveTheWindowItSpeaksFor() {
+        QFETCH(QStringList, shown);
+        QFETCH(bool, tableEnabled);
+        QFETCH(bool, spoken);
+        QFETCH(QString, owner);
+        Windows w;
+        for (const QString& name : shown) w.named(name)->show();
+        w.table.setEnabled(tableEnabled);
+        QtMessageBox messages;
+        if (spoken) messages.speakFor(&w.table);
+        test::SeenBox box;
+        test::answerNextBox(box);
+        messages.show("a box", MessageIcon::Information, "title");
+        QVERIFY(box.seen);
+        QWidget* expected = w.named(owner);
+        QCOMPARE(box.transientParent.data(), expected ? expected->windowHandle() : nullptr);
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((box.frame.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                                .arg(box.frame.x()).arg(box.frame.y()).arg(box.frame.width()).arg(box.frame.height())));
+    }
+
+    // Activating a window that another blocks activates the blocker instead,
+    // un-minimised if need be; a window that nothing blocks keeps it.
+    void activationGoesToTheTopBlocker_data() {
+        QTest::addColumn<bool>("tableEnabled");
+        QTest::addColumn<bool>("sideMinimised");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("a side window disables the table") << false << false << "side";
+        QTest::newRow("and is minimised") << false << true << "side";
+        QTest::newRow("the side window blocks nothing") << true << false << "table";
+    }
+    void activationGoesToTheTopBlocker() {
+        QFETCH(bool, tableEnabled);
+        QFETCH(bool, sideMinimised);
+        QFETCH(QString, active);
+        handActivationToBlockers();
+        Windows w;
+        // The last one shown is active: neither the table nor the side window,
+        // so that only a hand-over can make the side window active below.
+        for (QWidget* x : {&w.table, &w.side, &w.beside}) x->show();
+        QTRY_COMPARE(QApplication::activeWindow(), &w.beside);
+        w.table.setEnabled(tableEnabled);
+        if (sideMinimised) w.side.setWindowState(Qt::WindowMinimized);
+        w.table.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), w.named(active));
+        QCoreApplication::processEvents();  // the hand-over, had there been one
+        QCOMPARE(QApplication::activeWindow(), w.named(active));
+        QVERIFY(!w.side.isMinimized() || active != "side");
+    }
+
+    // While a box is up, every other window is blocked: the window beside the
+    // table hands its activation to the box, the box brought back if minimised.
+    void activationGoesToAnOpenBox() {
+        handActivationToBlockers();
+        Windows w;
+        w.table.show();
+        w.beside.show();
+        QtMessageBox messages;
+        messages.speakFor(&w.table);
+        bool handedOver = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            box->setWindowState(Qt::WindowMinimized);
+            w.beside.activateWindow();
+            handedOver = QTest::qWaitFor([box] { return QApplication::activeWindow() == box && !box->isMinimized(); });
+            box->close();  // whatever happened, or the test would wait for ever
+        });
+        messages.show("a box", MessageIcon::Information, "title");
+        QVERIFY(handedOver);
     }
 
     void linkThatCannotBeHandedOverGivesZero() {

@@ -9,6 +9,8 @@
 #include "pixels.h"
 #include "platform/controls.h"
 #include "platform/controls3d.h"
+#include "platform/messagebox.h"
+#include "seenbox.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "sidewindows/paysheetpicture.h"
@@ -335,6 +337,24 @@ private slots:
         QVERIFY(box->isVisible());
         QCOMPARE(aboutvostrel::instance(), box);
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The real failure box stands above the about box it comes from, not
+    // above the table that the about box disables.
+    void linkFailureBoxStandsAboveTheAboutBox() {
+        FakeTable table;
+        table.window.show();
+        table.window.setEnabled(false);  // as the About item leaves it
+        RecordingLinkOpener links;
+        links.answer = {0, 3};
+        QtMessageBox messages;
+        messages.speakFor(&table.window);
+        aboutvostrel* about = aboutvostrel::open(table, links, messages);
+        test::SeenBox box;
+        test::answerNextBox(box);
+        QTest::mouseClick(about->cmdtallow, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.transientParent.data(), about->windowHandle());
     }
 
     void executeLink_data() {
