@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
+# usage: bash tools/bench.sh [PAIRS]
 # Builds the benchmarks (Release) and runs them: start-up time and memory
 # against a bare Qt window, the play engine's bare plays, the pace of a play
 # at every reel speed, and the WILD ball's fall by the wall clock (on a
 # virtual X server when xvfb-run is there, offscreen otherwise).
-#   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, default 21
+#   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, a whole number, default 21
 # Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
 set -euo pipefail
+source "$(dirname "$0")/usage.sh"
+answer_options "$@"
+(($# <= 1)) || refuse "one argument at most"
+is_count "${1:-21}" || refuse "PAIRS is a whole number above 0, not '$1'"
 cd "$(dirname "$0")/.."
 
 pairs=${1:-21}

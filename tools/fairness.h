@@ -104,13 +104,16 @@ inline FluteResult settleFlute(int spots, int mainHits, bool mainWild, int extra
 
 // ---- tallies ----------------------------------------------------------------------
 
-struct Money {  // at a bet of 1
+struct Money {  // at a bet of 1, over the flutes played
     std::int64_t flutes = 0;
     std::int64_t won = 0;
     std::int64_t wonSquared = 0;  // for the standard error
     std::int64_t paying = 0;
     std::int64_t wonInExtraPhase = 0;
     std::int64_t wonByExtraHits = 0;
+    // The flutes a play leaves out cost nothing and pay nothing: both stay 0.
+    std::int64_t wonUnplayed = 0;     // coins won by flutes not played
+    std::int64_t playsMissettled = 0; // plays whose credit moved by other than the played flutes' prizes less their stake
 };
 
 struct Tally {
@@ -140,15 +143,19 @@ struct Tally {
             m.paying += x.paying;
             m.wonInExtraPhase += x.wonInExtraPhase;
             m.wonByExtraHits += x.wonByExtraHits;
+            m.wonUnplayed += x.wonUnplayed;
+            m.playsMissettled += x.playsMissettled;
         }
     }
 };
 
-// `plays` plays of ten flutes with `spots` marked numbers at a bet of 1, each
-// play preceded by AUTO SELECT, as a player who always presses AUTO SELECT and
-// PLAY 10 would: whole plays, as the table plays them. The WILD counter starts
-// at 0, as when the game starts.
-inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally& t) {
+// `plays` plays of `flutesPlayed` flutes (PLAY 1, 3, 5 or 10) with `spots`
+// marked numbers at a bet of 1, each play preceded by AUTO SELECT, as a player
+// who always presses AUTO SELECT and the same PLAY would: whole plays, as the
+// table plays them. Every play draws all ten flutes, played or not, and the
+// draw's tallies count them all; the money counts the played flutes. The WILD
+// counter starts at 0, as when the game starts.
+inline void playPlays(int spots, int flutesPlayed, std::int64_t plays, RandomSource& random, Tally& t) {
     ReseedCounter source(random);
     PlayEngine e;
     for (int n = 1; n <= spots; ++n) e.markOrUnmark(n, 1);  // AUTO SELECT keeps the count
@@ -160,8 +167,11 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
         std::array<bool, kWildBall + 1> marked{};
         for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(e.spotNumbers(i))] = true;
         mod.record = PlayerRecord{};
-        mod.record.bank = kFlutes;  // the stake, and no more: winnings never pile up
-        e.accept(kFlutes, mod);
+        // The stake of PLAY 10 whatever is played, and no more: winnings never
+        // pile up, and a stake taken for flutes left out shows in the credit
+        // rather than as a refusal.
+        mod.record.bank = kFlutes;
+        e.accept(flutesPlayed, mod);
         const std::int64_t before = source.reseeds;
         e.draw(source);
         t.attempts += source.reseeds - before;
@@ -184,10 +194,15 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
             if (!mainWild) ++t.hits[static_cast<std::size_t>(spots)][static_cast<std::size_t>(mainHits)];
         }
         const auto results = playDrawnPlay(e, mod);
+        std::int64_t playWon = 0;
         for (int f = 1; f <= kFlutes; ++f) {
             const FluteResult& r = results[static_cast<std::size_t>(f)];
+            if (f > flutesPlayed) {
+                money.wonUnplayed += r.prize;
+                continue;
+            }
             ++money.flutes;
-            money.won += r.prize;
+            playWon += r.prize;
             money.wonSquared += std::int64_t{r.prize} * r.prize;
             money.paying += r.prize > 0;
             if (r.extraPhase) {
@@ -195,11 +210,41 @@ inline void playPlays(int spots, std::int64_t plays, RandomSource& random, Tally
                 money.wonByExtraHits += r.byExtraHits;
             }
         }
+        money.won += playWon;
+        if (mod.record.bank != kFlutes - flutesPlayed + playWon) ++money.playsMissettled;
     }
     t.rejectsLeft += e.wildRejects();
 }
 
 // ---- statistics ---------------------------------------------------------------------
+
+// The return to player as measured, with its standard error estimated from the
+// sample: the spread of single flutes' prizes over the square root of their
+// number. That takes the flutes as independent. The flutes of one play share
+// the player's spots, but each has its own draw, and every set of spots has
+// the same chances, so a flute's prize tells nothing of its neighbours'. Only
+// the WILD throttle ties flutes together, and it keeps the WILD more regular
+// than chance: the true spread is if anything narrower, and the error errs on
+// the wide side (the spread of whole plays' prizes comes out 1 to 3 per cent
+// narrower at 3 to 5 spots, the same above).
+struct MeasuredReturn {
+    double rtp = 0;    // prize per coin staked
+    double error = 0;  // one standard error of it
+};
+
+inline MeasuredReturn measuredReturn(const Money& m) {
+    const double n = double(m.flutes), mean = double(m.won) / n;
+    const double sd = std::sqrt(std::max(0.0, double(m.wonSquared) / n - mean * mean));
+    return {mean, sd / std::sqrt(n)};
+}
+
+// A measured return further than this many standard errors from the exact one
+// fails; a normal error goes that far about once in 1.7 million.
+inline constexpr double kReturnErrors = 5;
+
+inline bool returnWithinErrors(const MeasuredReturn& m, double exact) {
+    return std::fabs(m.rtp - exact) <= kReturnErrors * m.error;
+}
 
 // A correct draw fails a check with at most this probability; fixed seeds make
 // every run the same anyway.

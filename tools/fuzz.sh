@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
+# usage: bash tools/fuzz.sh [SECONDS]
 # Fuzzes the player-record reader and the settings store under it with
 # libFuzzer (clang, AddressSanitizer, UBSan).
-#   bash tools/fuzz.sh [SECONDS]        default 60
-# Builds in build-fuzz/ (or $VOSTREL_FUZZ_BUILD). New inputs the fuzzer finds
-# go to <build>/corpus, never into the corpus kept in the repo; crashes, leaks
-# and timeouts go to <build>/findings. The records files it writes go to a
-# scratch folder in $TMPDIR, in memory (/dev/shm) when TMPDIR is not set.
+#   bash tools/fuzz.sh [SECONDS]        SECONDS of fuzzing, a whole number, default 60
+# Builds in build-fuzz/ (or $VOSTREL_FUZZ_BUILD) with clang++-14 (or $CXX_FUZZ).
+# New inputs the fuzzer finds go to <build>/corpus, never into the corpus kept
+# in the repo; crashes, leaks and timeouts go to <build>/findings. The records
+# files it writes go to a scratch folder in $TMPDIR, in memory (/dev/shm) when
+# TMPDIR is not set.
 set -euo pipefail
+source "$(dirname "$0")/usage.sh"
+answer_options "$@"
+(($# <= 1)) || refuse "one argument at most"
+# libFuzzer takes 0 seconds for no limit at all.
+is_count "${1:-60}" || refuse "SECONDS is a whole number above 0, not '$1'"
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}

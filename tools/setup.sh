@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing from Debian's packages, then configures and builds in build/.
+# usage: bash tools/setup.sh [game]
+# Installs what is missing from Debian's packages (through sudo unless run as
+# root), then configures and builds in build/.
 #   bash tools/setup.sh          everything the tests need: the game, the tests, the tools
 #                                and the benchmarks, configured afresh and built
 #   bash tools/setup.sh game     the game alone: its packages only; build/ is configured
 #                                the first time and after that only built (--target vostrel)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
+source "$(dirname "$0")/usage.sh"
+answer_options "$@"
+(($# <= 1)) || refuse "one argument at most"
 mode=${1:-all}
 case "$mode" in
   all|game) ;;
-  *) echo "usage: $0 [game]" >&2; exit 2 ;;
+  *) refuse "no such part: $mode" ;;
 esac
+cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-mixer-dev libxcb1-dev
           fonts-comic-neue fonts-liberation2)

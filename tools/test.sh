@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Set up and build everything with the tests, tools and benchmarks switched on
-# (tools/setup.sh), then run every test, headless.
+# usage: bash tools/test.sh
+# Sets up and builds everything in build/ with the tests, tools and benchmarks
+# switched on (tools/setup.sh: it installs what is missing from Debian's
+# packages first), then runs every test, headless. On the way it also builds
+# build-asan/, with AddressSanitizer and UBSan, and runs the random player's
+# test there. Takes no arguments.
 set -euo pipefail
+source "$(dirname "$0")/usage.sh"
+answer_options "$@"
+(($# == 0)) || refuse "no arguments taken"
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 

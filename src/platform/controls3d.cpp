@@ -219,12 +219,41 @@ void Option3D::mouseReleaseEvent(QMouseEvent* e) {
     if (click) setValue(true);  // nothing after it: see setValue
 }
 
+bool Option3D::takesArrows() const {
+    return (focusPolicy() & Qt::TabFocus) && isEnabled() && !isHidden();
+}
+
 void Option3D::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
         setValue(true);
         return;
     }
-    QWidget::keyPressEvent(e);
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: step = 1; break;
+    default: break;
+    }
+    if (step == 0 || !group_ || !takesArrows()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    // No wrapping: a row of options may run from one extreme to the other (the
+    // reel speeds go from fastest to slowest), and one press past an end must
+    // not jump to the other.
+    const std::vector<Option3D*>& members = group_->members_;
+    const auto at = std::find(members.begin(), members.end(), this) - members.begin();
+    Option3D* to = this;
+    for (auto i = at + step; i >= 0 && i < std::ssize(members); i += step) {
+        if (members[static_cast<std::size_t>(i)]->takesArrows()) {
+            to = members[static_cast<std::size_t>(i)];
+            break;
+        }
+    }
+    to->setFocus(Qt::OtherFocusReason);
+    to->setValue(true);  // nothing after it: see setValue
 }
 
 }  // namespace vostrel

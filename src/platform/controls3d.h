@@ -85,6 +85,13 @@ private:
 // One option button of a control array. It reports `clicked(index)` every time
 // it becomes selected, whether the player clicked it or code chose it, and at
 // once: the windows rely on their handlers having run when setValue returns.
+//
+// Space selects the focused option. The arrow keys move the focus to the
+// neighbouring option of the group and select it, as a click there would:
+// Left and Up to the one made before, Right and Down to the one made after.
+// They do not wrap: at either end the focused option stays, and is selected
+// if it is not yet. Only options that Tab can reach take part, so a group kept
+// out of the Tab chain stays out of the arrows too.
 class Option3D : public QWidget {
     Q_OBJECT
 public:
@@ -113,6 +120,8 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
+    bool takesArrows() const;
+
     QPointer<Option3DGroup> group_;
     int index_;
     QString caption_;

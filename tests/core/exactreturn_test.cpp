@@ -78,33 +78,70 @@ TEST(ExactReturn, WildShareIsTheThrottlesSteadyState) {
 // allowance. Flutes of one play share their spots and the WILD throttle, but
 // the spots do not change the chances and the throttle only makes the WILD
 // flutes more regular than chance, so the errors err on the wide side.
+// PLAY 1, 3 and 5 as well as 10: the flutes a play leaves out cost nothing and
+// pay nothing, and a played flute pays as often whatever the play. Their few
+// thousand flutes rarely hold a top prize, and one doubled top prize moves a
+// mean by several errors, so the money's figures are held to PLAY 10's 60 000.
 TEST(ExactReturn, PlayedFlutesLandWithinSamplingErrorOfTheExactFigures) {
-    constexpr std::int64_t kPlays = 6000;  // 60 000 flutes for each spot count
+    const struct {
+        int flutesPlayed;
+        std::int64_t plays;
+    } kPlays[] = {{kFlutes, 6000}, {1, 2000}, {3, 2000}, {5, 2000}};
     constexpr double kErrors = 4;
     SeededRandom random(kSeed);
-    for (int s = exact::kFewestSpots; s <= exact::kMostSpots; ++s) {
-        Tally t;
-        playPlays(s, kPlays, random, t);
-        const Money& m = t.money[static_cast<std::size_t>(s)];
-        const exact::Figures x = exact::figures(s);
-        const double n = double(m.flutes), w = exact::wildShare();
-        const struct {
-            const char* name;
-            double measured, exact, meanSquare;
-        } kChecks[] = {
-            {"return to player", double(m.won) / n, x.rtp, x.rtpSquared},
-            {"hit rate", double(m.paying) / n, x.hitRate, x.hitRate},
-            {"settled after the extra balls", double(m.wonInExtraPhase) / n, x.extraPhase, x.extraPhaseSquared},
-            {"added by the extra balls' hits", double(m.wonByExtraHits) / n, x.byExtraHits, x.byExtraHitsSquared},
-            {"flutes holding the WILD", double(t.wildFlutes) / double(t.flutes), w, w},
-        };
-        for (const auto& c : kChecks) {
-            const double error = std::sqrt((c.meanSquare - c.exact * c.exact) / n);
-            EXPECT_LE(std::fabs(c.measured - c.exact), kErrors * error)
-                << s << " spots, " << c.name << ": measured " << c.measured << ", exact " << c.exact
-                << ", standard error " << error;
+    for (const auto& play : kPlays) {
+        for (int s = exact::kFewestSpots; s <= exact::kMostSpots; ++s) {
+            SCOPED_TRACE("PLAY " + std::to_string(play.flutesPlayed) + ", " + std::to_string(s) + " spots");
+            Tally t;
+            playPlays(s, play.flutesPlayed, play.plays, random, t);
+            const Money& m = t.money[static_cast<std::size_t>(s)];
+            ASSERT_EQ(m.flutes, play.flutesPlayed * play.plays);
+            EXPECT_EQ(m.wonUnplayed, 0);
+            EXPECT_EQ(m.playsMissettled, 0);
+            const exact::Figures x = exact::figures(s);
+            // Money and hits over the flutes played, the WILD over every flute drawn.
+            const double n = double(m.flutes), drawn = double(t.flutes), w = exact::wildShare();
+            const struct {
+                const char* name;
+                double measured, exact, meanSquare, over;
+                bool money;
+            } kChecks[] = {
+                {"return to player", double(m.won) / n, x.rtp, x.rtpSquared, n, true},
+                {"hit rate", double(m.paying) / n, x.hitRate, x.hitRate, n, false},
+                {"settled after the extra balls", double(m.wonInExtraPhase) / n, x.extraPhase,
+                 x.extraPhaseSquared, n, true},
+                {"added by the extra balls' hits", double(m.wonByExtraHits) / n, x.byExtraHits,
+                 x.byExtraHitsSquared, n, true},
+                {"flutes holding the WILD", double(t.wildFlutes) / drawn, w, w, drawn, false},
+            };
+            for (const auto& c : kChecks) {
+                if (c.money && play.flutesPlayed != kFlutes) continue;
+                const double error = std::sqrt((c.meanSquare - c.exact * c.exact) / c.over);
+                EXPECT_LE(std::fabs(c.measured - c.exact), kErrors * error)
+                    << c.name << ": measured " << c.measured << ", exact " << c.exact << ", standard error "
+                    << error;
+            }
+            // The tool's own error, from the sample's spread, comes out as the
+            // exact spread gives it where a sample this small holds the prizes
+            // that make the spread: up to 5 spots.
+            if (play.flutesPlayed == kFlutes && s <= 5) {
+                const double exactError = std::sqrt((x.rtpSquared - x.rtp * x.rtp) / n);
+                EXPECT_NEAR(measuredReturn(m).error / exactError, 1, 0.2);
+            }
         }
     }
+}
+
+// The tool fails a measured return further than 5 of its standard errors from
+// the exact one, either way.
+TEST(ExactReturn, ReturnFurtherThanFiveErrorsFails) {
+    const struct {
+        double errorsOut;
+        bool within;
+    } kCases[] = {{0, true}, {4.9, true}, {-4.9, true}, {5.1, false}, {-5.1, false}, {30, false}, {-30, false}};
+    constexpr double kExact = 0.874, kError = 0.001;
+    for (const auto& c : kCases)
+        EXPECT_EQ(returnWithinErrors({kExact + c.errorsOut * kError, kError}, kExact), c.within) << c.errorsOut;
 }
 
 }  // namespace

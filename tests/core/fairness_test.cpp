@@ -20,7 +20,7 @@ constexpr std::uint64_t kSeed = 0x6b656e6f2d38;
 
 Tally playEverySpotCount(RandomSource& random, std::int64_t playsPerSpotCount) {
     Tally t;
-    for (int s = kMinSpots; s <= kMaxSpots; ++s) playPlays(s, playsPerSpotCount, random, t);
+    for (int s = kMinSpots; s <= kMaxSpots; ++s) playPlays(s, kFlutes, playsPerSpotCount, random, t);
     return t;
 }
 

@@ -606,6 +606,68 @@ private slots:
         QCOMPARE(o.stored(1, "reelspeed"), QString::number(speed));
     }
 
+    // The arrow keys move among the speed buttons and choose, as a click there
+    // would; they stop at either end, where the end button is chosen.
+    void speedArrowKeys_data() {
+        QTest::addColumn<int>("storedSpeed");  // 0: none of the five, as for a new player
+        QTest::addColumn<int>("focusAt");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen");  // -1: none
+        const int right = Qt::Key_Right, left = Qt::Key_Left, up = Qt::Key_Up, down = Qt::Key_Down;
+        QTest::newRow("Right") << 60 << 0 << QList<int>{right} << 1;
+        QTest::newRow("Down") << 60 << 0 << QList<int>{down} << 1;
+        QTest::newRow("Left") << 10 << 2 << QList<int>{left} << 1;
+        QTest::newRow("Up") << 10 << 2 << QList<int>{up} << 1;
+        QTest::newRow("Right three times") << 60 << 0 << QList<int>{right, right, right} << 3;
+        QTest::newRow("Right and back") << 4 << 3 << QList<int>{right, left, left} << 2;
+        QTest::newRow("Left at the fastest stays") << 60 << 0 << QList<int>{left} << 0;
+        QTest::newRow("Right at the slowest stays") << 2 << 4 << QList<int>{right, down} << 4;
+        QTest::newRow("none chosen, Right") << 0 << 0 << QList<int>{right} << 1;
+        QTest::newRow("none chosen, Left at the fastest") << 0 << 0 << QList<int>{left} << 0;
+        QTest::newRow("none chosen, Up from the slowest") << 0 << 4 << QList<int>{up} << 3;
+        QTest::newRow("from the focus, not the choice") << 10 << 0 << QList<int>{right} << 1;
+        QTest::newRow("to the focus's end, not the choice") << 10 << 4 << QList<int>{down} << 4;
+        QTest::newRow("other keys choose nothing") << 0 << 1 << QList<int>{Qt::Key_A, Qt::Key_Home} << -1;
+    }
+    void speedArrowKeys() {
+        QFETCH(int, storedSpeed);
+        QFETCH(int, focusAt);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
+        Options o;
+        o.put(1, {"ann", 5, 5, 0, 0, 0, storedSpeed});
+        o.startWithSlot1();
+        o.open();
+        const std::int16_t speedBefore = o.mod.record.reelSpeed;
+        o.w->setspeed[std::size_t(focusAt)]->setFocus();
+        for (int key : keys) QTest::keyClick(o.w->focusWidget(), Qt::Key(key));
+        QCOMPARE(o.selectedSpeed(), chosen);
+        if (chosen < 0) {
+            QCOMPARE(o.mod.record.reelSpeed, speedBefore);
+            QCOMPARE(o.w->speedlab->text(), QString());
+            QCOMPARE(o.w->focusWidget(), o.w->setspeed[std::size_t(focusAt)]);
+            return;
+        }
+        QCOMPARE(o.w->focusWidget(), o.w->setspeed[std::size_t(chosen)]);
+        QCOMPARE(int(o.mod.record.reelSpeed), int(std::array{60, 30, 10, 4, 2}[std::size_t(chosen)]));
+        QCOMPARE(o.w->speedlab->text(), "Current Speed =" + b(3) + QString::number(chosen + 1));
+    }
+
+    // The slot buttons stay out of the Tab chain and out of the arrows: an
+    // arrow would otherwise load another slot and drop what was not saved.
+    void slotButtonsTakeNoArrows() {
+        Options o;
+        o.put(2, {"bo", 7, 7, 0, 0, 0, 2});
+        o.startWithSlot1();
+        o.open();
+        QTest::mouseClick(o.w->machine[1], Qt::LeftButton);  // already chosen: the focus stays on it
+        QCOMPARE(o.w->focusWidget(), o.w->machine[1]);
+        QTest::keyClick(o.w->machine[1], Qt::Key_Down);
+        QTest::keyClick(o.w->machine[1], Qt::Key_Right);
+        QVERIFY(o.w->machine[1]->value());
+        QCOMPARE(o.mod.currentSlot, std::string("1"));
+    }
+
     void deletionKeepsNameAndSpeed() {
         Options o;
         o.put(4, {"Bo", 300, 200, 90, 120, 9, 4});
