@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("\n(short): asks less than %.0f ms (15 frames), and paints of a frame may add three frames, "
-                "more than a fifth of it: not held to the goal\n",
+                "more than a fifth of it: left out of the worst ratio\n",
                 kShortestHeldMs);
     std::printf("goal: a WILD fall's wall clock within 20%% of what it asks, paints as drawn or a frame each: "
                 "worst %.2f (at most 1.20)\n",
