@@ -2,16 +2,26 @@
 // PLAY 10s with a pacer that waits for nothing and adds up the time each step,
 // held step and pause asks for; it also keeps the frames the event loop would
 // paint, so the longest stretch of a fall without a frame can be read off.
-//   pace_bench [PLAYS]   PLAYS seeded plays per cell, default 100
+// With `cost`, what a new player's PLAY 10 at speed 1 costs the machine: the
+// real window, shown on the display it is given (under tools/bench.sh, a
+// virtual X server when there is one; offscreen otherwise), plays with the
+// real pacer, and the process's CPU time and context switches are read over
+// the play's wall time.
+//   pace_bench [PLAYS]        PLAYS seeded plays per cell, default 100
+//   pace_bench cost [PLAYS]   PLAYS seeded plays one after the other, default 1
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/pacer.h"
 #include "platform/random.h"
 #include "scratchdirs.h"
 #include "seededtable.h"
@@ -55,6 +65,29 @@ private:
     long long sinceFrame_ = 0;
 };
 
+// The real pacer, adding up what it is asked for.
+class AskedPacer final : public Pacer {
+public:
+    void yield() override { real_.yield(); }
+    void pause(int ms) override {
+        micros += 1000LL * std::max(0, ms);
+        real_.pause(ms);
+    }
+    void step(int microseconds, Frame f) override {
+        micros += microseconds;
+        real_.step(microseconds, f);
+    }
+    bool hold(int microseconds, Frame f) override {
+        micros += microseconds;
+        return real_.hold(microseconds, f);
+    }
+
+    long long micros = 0;
+
+private:
+    vostrel::EventLoopPacer real_;
+};
+
 struct Cell {
     std::vector<double> seconds;
     double mean() const {
@@ -68,20 +101,22 @@ struct Cell {
     }
 };
 
-}  // namespace
+// Picks `spots` spots by AUTO SELECT for PLAY 10 at bet 1 and speed `speed`,
+// on the draws of seed `seed`; the play itself is the caller's.
+void chooseSeeded(vostrel::bench::SeededTable& table, std::uint64_t seed, int spots, int speed) {
+    table.random.engine = vostrel::SeededRandom(seed);
+    table.mod.record.reelSpeed = static_cast<std::int16_t>(speed);
+    table.mod.record.bank = 1'000'000;
+    table.w.RUBBER_Click();
+    for (int n = 1; n <= spots; ++n) table.w.a_Click(n);
+    table.w.AUTOSELECT_Click();
+}
 
-int main(int argc, char** argv) {
-    static const vostrel::bench::ScratchDirs scratch;  // outlives the application
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int plays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    vostrel::installFontSubstitutes();
-
+int paceTable(int plays) {
     TimingPacer pacer;
     vostrel::bench::SeededTable table(pacer);
     vostrel::vostrel& w = table.w;
     vostrel::MODvostrel& mod = table.mod;
-    vostrel::bench::ReseedableRandom& random = table.random;
 
     const int speeds[] = {1, 2, 4, 10, 30, 60};
     const int spotCounts[] = {3, 5, 10};
@@ -96,13 +131,8 @@ int main(int argc, char** argv) {
         std::printf("| %d |", spots);
         for (int speed : speeds) {
             Cell cell;
-            mod.record.reelSpeed = static_cast<std::int16_t>(speed);
             for (int i = 0; i < plays; ++i) {
-                random.engine = vostrel::SeededRandom(static_cast<std::uint64_t>(i));
-                mod.record.bank = 1'000'000;
-                w.RUBBER_Click();
-                for (int n = 1; n <= spots; ++n) w.a_Click(n);
-                w.AUTOSELECT_Click();
+                chooseSeeded(table, static_cast<std::uint64_t>(i), spots, speed);
                 pacer.micros = 0;
                 w.PLAY_Click(10);
                 cell.seconds.push_back(double(pacer.micros) / 1e6);
@@ -126,4 +156,71 @@ int main(int argc, char** argv) {
                 "3 spots at speed 1 %.1f s (at most 90); a fall without a frame %.1f ms (at most 50)\n",
                 means[{10, 1}], means[{10, 60}], means[{3, 1}], double(pacer.longestWithoutFrame) / 1e3);
     return 0;
+}
+
+// The whole process: every thread's CPU time, and its context switches.
+struct Usage {
+    double cpuSeconds = 0;
+    long switches = 0;
+    static Usage now() {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(r.ru_utime) + seconds(r.ru_stime), r.ru_nvcsw + r.ru_nivcsw};
+    }
+};
+
+int playCost(int plays) {
+    using Clock = std::chrono::steady_clock;
+    AskedPacer pacer;
+    vostrel::bench::SeededTable table(pacer);
+    vostrel::vostrel& w = table.w;
+    w.show();
+    QApplication::processEvents();
+
+    std::printf("A new player's PLAY 10 at speed 1 (10 spots by AUTO SELECT, bet 1, extra balls taken when offered), "
+                "the real pacer on the shown window, %s platform; CPU time and context switches of the whole "
+                "process over the play's wall time\n\n",
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("| play | asked s | wall s | wall / asked | CPU %% of a core | context switches a second |\n"
+                "|---|---|---|---|---|---|\n");
+    double asked = 0, wall = 0, cpu = 0;
+    long switches = 0;
+    for (int i = 0; i < plays; ++i) {
+        chooseSeeded(table, static_cast<std::uint64_t>(i), 10, 1);
+        QApplication::processEvents();  // AUTO SELECT's board on screen before the play starts
+        pacer.micros = 0;
+        const Usage before = Usage::now();
+        const Clock::time_point start = Clock::now();
+        w.PLAY_Click(10);
+        if (table.mod.gameInProgress == 1) w.extraballs_Click();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const Usage after = Usage::now();
+        const double playCpu = after.cpuSeconds - before.cpuSeconds;
+        const long playSwitches = after.switches - before.switches;
+        std::printf("| %d | %.1f | %.1f | %.2f | %.1f | %.0f |\n", i + 1, double(pacer.micros) / 1e6, seconds,
+                    seconds / (double(pacer.micros) / 1e6), 100 * playCpu / seconds, double(playSwitches) / seconds);
+        std::fflush(stdout);
+        asked += double(pacer.micros) / 1e6;
+        wall += seconds;
+        cpu += playCpu;
+        switches += playSwitches;
+    }
+    std::printf("\ngoal: a new player's PLAY 10 at speed 1 uses %.1f %% of a core (at most 10) and %.0f context "
+                "switches a second (at most 1000); wall / asked %.2f\n",
+                100 * cpu / wall, double(switches) / wall, wall / asked);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const vostrel::bench::ScratchDirs scratch;  // outlives the application
+    const bool cost = argc > 1 && std::strcmp(argv[1], "cost") == 0;
+    if (!cost) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int first = cost ? 2 : 1;  // the first argument after the mode
+    const int plays = argc > first ? std::max(1, std::atoi(argv[first])) : cost ? 1 : 100;
+    vostrel::installFontSubstitutes();
+    return cost ? playCost(plays) : paceTable(plays);
 }

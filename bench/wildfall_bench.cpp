@@ -4,12 +4,15 @@
 // plays seeded PLAY 10s with the real pacer for every held step of the WILD
 // falls it times; everything else runs at once, unpainted. Each WILD fall is timed from its first
 // held step to the next call after its last one, so its last paint counts.
+// Every kind of fall is timed twice: with paints as the display draws them,
+// and with each paint made to last a whole frame, as on a busy X server.
 //   wildfall_bench [FALLS]   WILD falls of each kind per speed, default 5
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/pacer.h"
@@ -70,6 +73,7 @@ public:
     std::vector<Fall> falls;
     bool inExtraPhase = false;
     bool timeMainDraw = true;  // else only the extra balls' WILD falls
+    bool slowPaints = false;   // each paint lasts at least a frame
 
 private:
     static long long micros(Clock::time_point since) {
@@ -77,6 +81,9 @@ private:
     }
     void endPaint() {
         if (paintStart_ == Clock::time_point{}) return;
+        if (slowPaints)  // the paint has just ended: it takes the rest of a frame
+            while (Clock::now() - paintStart_ < std::chrono::microseconds(Pacer::kFrameMicros)) {
+            }
         fall_.paintingMicros += micros(paintStart_);
         paintStart_ = {};
     }
@@ -105,10 +112,17 @@ int main(int argc, char** argv) {
 
     std::printf("WILD falls on the %s platform: asked and wall-clock ms, mean over the falls found\n\n",
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("| speed | fall | falls | asked ms | wall ms | wall / asked | paints | us a paint |\n"
-                "|---|---|---|---|---|---|---|---|\n");
+    std::printf("| paints | speed | fall | falls | asked ms | wall ms | wall / asked | paints | us a paint |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
+    // A fall's last paint comes after all the time it asked, and where paints
+    // last a frame the pacer lets a fall run up to about a frame and two
+    // paints late: three frames, a fifth of 15. A shorter fall (the main
+    // draw's WILD ball at speed 60 asks about 20 ms) is shown, not held to 20 %.
+    constexpr double kShortestHeldMs = 15.0 * Pacer::kFrameMicros / 1000;
     double worst = 0;
-    for (int speed : {1, 60}) {
+    const std::pair<bool, int> runs[] = {{false, 1}, {false, 60}, {true, 1}, {true, 60}};  // (slow paints, speed)
+    for (const auto& [slow, speed] : runs) {
+        pacer.slowPaints = slow;
         pacer.falls.clear();
         auto count = [&](bool extra) {
             return int(std::count_if(pacer.falls.begin(), pacer.falls.end(),
@@ -148,14 +162,18 @@ int main(int argc, char** argv) {
             }
             if (n == 0) continue;
             const double ratio = wall / asked;
-            if (extra) worst = std::max(worst, ratio);
-            std::printf("| %d | %s | %d | %.0f | %.0f | %.2f | %.0f | %.0f |\n", speed,
-                        extra ? "extra ball" : "main draw", n, asked / n, wall / n, ratio, paints / n,
-                        paints > 0 ? painting / paints : 0.0);
+            if (asked / n >= kShortestHeldMs) worst = std::max(worst, ratio);
+            std::printf("| %s | %d | %s | %d | %.0f | %.0f | %.2f%s | %.0f | %.0f |\n", slow ? "a frame each" : "as drawn",
+                        speed, extra ? "extra ball" : "main draw", n, asked / n, wall / n, ratio,
+                        asked / n >= kShortestHeldMs ? "" : " (short)", paints / n, paints > 0 ? painting / paints : 0.0);
             std::fflush(stdout);
         }
     }
-    std::printf("\ngoal: a WILD extra ball's wall clock within 20%% of what is asked: worst %.2f (at most 1.20)\n",
+    std::printf("\n(short): asks less than %.0f ms (15 frames), and paints of a frame may add three frames, "
+                "more than a fifth of it: left out of the worst ratio\n",
+                kShortestHeldMs);
+    std::printf("goal: a WILD fall's wall clock within 20%% of what it asks, paints as drawn or a frame each: "
+                "worst %.2f (at most 1.20)\n",
                 worst);
     return 0;
 }

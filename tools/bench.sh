@@ -43,20 +43,29 @@ grep -vE '^([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:+-]+$|Running |Run on \(|CPU Caches:
   "$build/engine.err" >&2 || true
 echo "$engine"
 echo
-echo "== pace of a play at every reel speed"
+# on_display COMMAND...: runs a benchmark that plays on a real display, on a
+# virtual X server when xvfb-run is there, offscreen otherwise.
+on_display() {
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    QT_QPA_PLATFORM=offscreen "$@"
+  fi
+}
+echo "== pace of a play at every reel speed, and what a new player's play costs the machine"
 pace=$("$build/bench/pace_bench")
 echo "$pace"
 echo
+cost=$(on_display "$build/bench/pace_bench" cost)
+echo "$cost"
+echo
 echo "== the WILD ball's fall, which runs no events, by the wall clock"
-if command -v xvfb-run >/dev/null; then
-  wild=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/wildfall_bench")
-else
-  wild=$(QT_QPA_PLATFORM=offscreen "$build/bench/wildfall_bench")
-fi
+wild=$(on_display "$build/bench/wildfall_bench")
 echo "$wild"
 echo
 echo "== summary"
 echo "$startup" | grep -E "ratio"
 echo "$engine" | grep -E "goal"
 echo "$pace" | grep -E "goal"
+echo "$cost" | grep -E "goal"
 echo "$wild" | grep -E "goal"

@@ -143,7 +143,8 @@ public:
         if (onYield) onYield();
     }
     // A held step asks for a paint at `Now` and once the steps held since the
-    // last paint add up to a frame: the real pacer's rule, on the time asked for.
+    // last paint add up to a frame: the real pacer's rule for a fall that is
+    // never behind, as none is where no time passes.
     bool hold(int microseconds, Frame frame) override {
         heldSincePaint_ += microseconds;
         const bool paint = frame == Frame::Now || heldSincePaint_ >= kFrameMicros;

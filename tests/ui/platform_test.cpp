@@ -5,8 +5,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -91,6 +95,63 @@ struct Windows {
         return name == "table" ? &table : name == "side" ? &side : name == "beside" ? &beside : nullptr;
     }
 };
+
+// The pacer's desktop on a clock of the test's own, which moves only when the
+// pacer sleeps, when the event loop runs (each turn costs `paintCost`, and
+// the turn numbered `stallAtRun` costs `stall` more) and when the test moves it.
+struct FakeDesktop final : EventLoopPacer::Host {
+    using Clock = EventLoopPacer::Clock;
+    Clock::time_point t{std::chrono::seconds(10)};
+    std::chrono::microseconds paintCost{0};
+    int stallAtRun = 0;
+    std::chrono::microseconds stall{0};
+    int sleeps = 0, eventRuns = 0;
+
+    Clock::time_point now() override { return t; }
+    void sleepUntil(Clock::time_point when) override {
+        ++sleeps;
+        t = std::max(t, when);
+    }
+    void runEvents() override {
+        t += paintCost;
+        if (++eventRuns == stallAtRun) t += stall;
+    }
+};
+
+// A fall as the table asks for it, timed on the fake clock up to the pause
+// that follows it: `steps` steps of `micros`, the first and last at Now. A
+// held (WILD) fall paints where the pacer says, and each paint costs the
+// caller `paintCost(paints so far)`.
+struct TimedFall {
+    long long askedMicros = 0;
+    long long elapsedMicros = 0;
+    std::vector<bool> painted;  // a held fall's answers, step by step
+    int paints() const { return int(std::count(painted.begin(), painted.end(), true)); }
+};
+TimedFall timedFall(EventLoopPacer& pacer, FakeDesktop& desk, int steps, int micros, bool held,
+                    const std::function<std::chrono::microseconds(int)>& paintCost = {}) {
+    using Frame = Pacer::Frame;
+    TimedFall fall;
+    const FakeDesktop::Clock::time_point start = desk.t;
+    for (int i = 0; i < steps; ++i) {
+        const Frame frame = i == 0 || i == steps - 1 ? Frame::Now : Frame::WhenDue;
+        if (!held) {
+            pacer.step(micros, frame);
+        } else if (pacer.hold(micros, frame)) {
+            fall.painted.push_back(true);
+            if (paintCost) desk.t += paintCost(fall.paints() - 1);
+        } else {
+            fall.painted.push_back(false);
+        }
+        fall.askedMicros += micros;
+    }
+    pacer.pause(0);
+    fall.elapsedMicros = std::chrono::duration_cast<std::chrono::microseconds>(desk.t - start).count();
+    return fall;
+}
+
+// Where a fall meets a stall.
+enum class Stall { Events, WildPaint, Away, YieldBefore };
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -661,23 +722,111 @@ private slots:
         QCOMPARE(opener.open("not a link at all").result, 0);
     }
 
-    void pacerStepsKeepTheirCadence() {
-        using namespace std::chrono;
-        using Clock = EventLoopPacer::Clock;
-        const Clock::time_point due{milliseconds(1000)};
-        const microseconds step(200);
-        struct Case {
-            microseconds late;  // how long after `due` the next step is asked for
-            microseconds next;  // when it is due, after `due`
-        } cases[] = {
-            {microseconds(0), step},                                   // on time
-            {microseconds(-150), step},                                // early: still one step on
-            {microseconds(70), step},                                  // a sleep that overshot is made up
-            {microseconds(5000), step},                                // so is a painted frame
-            {microseconds(Pacer::kFrameMicros + 1), microseconds(Pacer::kFrameMicros + 1) + step},  // a stall is not
-            {milliseconds(100), milliseconds(100) + step},             // nor a pause
-        };
-        for (const Case& c : cases) QCOMPARE(EventLoopPacer::nextStepDue(due, due + c.late, step) - due, c.next);
+    // The steps between two frames take no sleep of their own: the pacer
+    // sleeps and runs the event loop (or asks for a paint) once a frame of
+    // asked time, and the fall still takes exactly what it asked.
+    void pacerWakesOnceAFrameNotOnceAStep() {
+        for (bool held : {false, true}) {
+            FakeDesktop desk;
+            EventLoopPacer pacer(desk);
+            // An empty flute at speed 1: 6001 steps of 0.2 ms.
+            const TimedFall fall = timedFall(pacer, desk, 6001, 200, held);
+            const long long frames = fall.askedMicros / Pacer::kFrameMicros;  // 150
+            const int wakes = held ? fall.paints() : desk.eventRuns;
+            QVERIFY2(wakes >= frames && wakes <= frames + 2, qPrintable(QString::number(wakes)));
+            QVERIFY2(desk.sleeps <= wakes + 1, qPrintable(QString::number(desk.sleeps)));  // + the closing pause
+            if (held) QCOMPARE(desk.eventRuns, 0);  // a held fall runs no events
+            QCOMPARE(fall.elapsedMicros, fall.askedMicros);
+        }
+    }
+
+    // Time a paint costs is made up by the steps after it: a fall whose every
+    // paint takes most of a frame still ends within a frame of what it asked.
+    // A WILD fall, which paints itself, skips a paint that falls due while it
+    // is a frame behind, so even paints longer than a frame cost it no more
+    // than about a frame and two paints.
+    void pacerMakesUpTimeSlowPaintsLose_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("paintMicros");
+        QTest::addColumn<int>("overMicros");  // at most this much more than asked
+        QTest::newRow("numbered, paints of 7 ms") << false << 7000 << Pacer::kFrameMicros;
+        QTest::newRow("WILD, paints of 7 ms") << true << 7000 << Pacer::kFrameMicros;
+        QTest::newRow("WILD, paints of 12 ms") << true << 12000 << Pacer::kFrameMicros + 2 * 12000;
+        QTest::newRow("WILD, paints of 30 ms") << true << 30000 << Pacer::kFrameMicros + 2 * 30000;
+    }
+    void pacerMakesUpTimeSlowPaintsLose() {
+        QFETCH(bool, held);
+        QFETCH(int, paintMicros);
+        QFETCH(int, overMicros);
+        const std::chrono::microseconds paint(paintMicros);
+        FakeDesktop desk;
+        if (!held) desk.paintCost = paint;
+        EventLoopPacer pacer(desk);
+        // An empty flute at speed 1.
+        const TimedFall fall = timedFall(pacer, desk, 6001, 200, held, [&](int) { return paint; });
+        const QString seen = QString("%1 us for %2 asked").arg(fall.elapsedMicros).arg(fall.askedMicros);
+        QVERIFY2(fall.elapsedMicros >= fall.askedMicros, qPrintable(seen));
+        QVERIFY2(fall.elapsedMicros <= fall.askedMicros + overMicros, qPrintable(seen));
+        if (held) {  // seen on its way all the same: a paint at least every frame and paint
+            QVERIFY(fall.painted.front() && fall.painted.back());
+            QVERIFY2(fall.paints() >= fall.askedMicros / (Pacer::kFrameMicros + paintMicros), qPrintable(seen));
+        }
+    }
+
+    // One stall is made up while it is no longer than the pacer's bound; a
+    // longer one (a dialog) starts the cadence afresh instead of rushing the
+    // ball. Time spent before the fall (the game in the event loop between
+    // two clicks, or a yield's events, such as those of the click that starts
+    // a play) is no stall of it: the fall keeps its time.
+    void pacerMakesUpAStallUpToItsBound_data() {
+        QTest::addColumn<Stall>("where");
+        QTest::addColumn<int>("stallMillis");
+        QTest::addColumn<bool>("madeUp");
+        const int bound = int(EventLoopPacer::kMostMadeUp.count());
+        QTest::newRow("events, 100 ms") << Stall::Events << 100 << true;
+        QTest::newRow("events, just within the bound") << Stall::Events << bound << true;
+        QTest::newRow("events, past the bound") << Stall::Events << bound + 50 << false;
+        QTest::newRow("WILD paint, 100 ms") << Stall::WildPaint << 100 << true;
+        QTest::newRow("WILD paint, past the bound") << Stall::WildPaint << bound + 50 << false;
+        QTest::newRow("away before the fall, 100 ms") << Stall::Away << 100 << false;
+        QTest::newRow("a yield before the fall, 100 ms") << Stall::YieldBefore << 100 << false;
+    }
+    void pacerMakesUpAStallUpToItsBound() {
+        QFETCH(Stall, where);
+        QFETCH(int, stallMillis);
+        QFETCH(bool, madeUp);
+        const std::chrono::microseconds stall = std::chrono::milliseconds(stallMillis);
+        FakeDesktop desk;
+        EventLoopPacer pacer(desk);
+        TimedFall fall;
+        long long lost = 0;
+        switch (where) {
+        case Stall::Events:  // one turn of the event loop in the middle of the fall
+        case Stall::WildPaint:
+            desk.stallAtRun = 50;
+            desk.stall = stall;
+            fall = timedFall(pacer, desk, 6001, 200, where == Stall::WildPaint,
+                             [&](int paint) { return paint == 50 ? stall : std::chrono::microseconds(0); });
+            // A stall that is not made up costs what it lasted, less at most
+            // the step it broke into.
+            if (!madeUp) lost = stall.count() - 200;
+            break;
+        case Stall::Away:  // a fall before, then a while in the event loop
+            timedFall(pacer, desk, 101, 200, false);
+            desk.t += stall;
+            fall = timedFall(pacer, desk, 6001, 200, false);
+            break;
+        case Stall::YieldBefore:  // a fall before, then a yield
+            timedFall(pacer, desk, 101, 200, false);
+            desk.stallAtRun = desk.eventRuns + 1;
+            desk.stall = stall;
+            pacer.yield();
+            fall = timedFall(pacer, desk, 6001, 200, false);
+            break;
+        }
+        const QString seen = QString("%1 us for %2 asked").arg(fall.elapsedMicros).arg(fall.askedMicros);
+        QVERIFY2(fall.elapsedMicros >= fall.askedMicros + lost, qPrintable(seen));
+        QVERIFY2(fall.elapsedMicros <= fall.askedMicros + lost + Pacer::kFrameMicros, qPrintable(seen));
     }
 
     void endSignalsReachTheEventLoop_data() {
