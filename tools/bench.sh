@@ -2,8 +2,9 @@
 # usage: bash tools/bench.sh [PAIRS]
 # Builds the benchmarks (Release) and runs them: start-up time and memory
 # against a bare Qt window, the play engine's bare plays, the pace of a play
-# at every reel speed, and the WILD ball's fall by the wall clock (on a
-# virtual X server when xvfb-run is there, offscreen otherwise).
+# at every reel speed and what a new player's play costs the machine, and the
+# WILD ball's fall by the wall clock, also with paints a frame long (the last
+# two on a virtual X server when xvfb-run is there, offscreen otherwise).
 #   bash tools/bench.sh [PAIRS]        PAIRS of start-ups, a whole number, default 21
 # Builds in build-bench/ (or $VOSTREL_BENCH_BUILD).
 set -euo pipefail
