@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/wave.h"
+#include "core/wave.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/random.h"
-#include "table/playengine.h"
+#include "core/playengine.h"
+#include "core/random.h"
 
 namespace {
 

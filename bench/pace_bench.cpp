@@ -20,13 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/controls.h"
+#include "core/random.h"
 #include "platform/pacer.h"
-#include "platform/random.h"
 #include "scratchdirs.h"
 #include "seededtable.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
+#include "widgets/controls.h"
 
 namespace {
 

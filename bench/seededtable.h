@@ -2,8 +2,8 @@
 // The real window as the benchmarks play it, on the pacer each brings: no
 // sound, records in memory, and a random source whose seed each play can set,
 // so that every run plays the same draws.
-#include "platform/random.h"
-#include "platform/services.h"
+#include "core/random.h"
+#include "core/services.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
 

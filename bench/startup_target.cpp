@@ -12,16 +12,16 @@
 #include "app/firstframe.h"
 
 #ifndef VOSTREL_BARE
-#include "platform/controls.h"
+#include "core/random.h"
+#include "core/records.h"
 #include "platform/linkopener.h"
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/programend.h"
-#include "platform/random.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
-#include "players/records.h"
 #include "table/vostrel.h"
+#include "widgets/controls.h"
 #endif
 
 namespace {

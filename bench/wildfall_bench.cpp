@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "platform/pacer.h"
-#include "platform/random.h"
 #include "scratchdirs.h"
 #include "seededtable.h"
 #include "table/vostrel.h"

@@ -31,8 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/records.h"
 #include "platform/settingsstore.h"
-#include "players/records.h"
 #include "testdoubles.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/services.h"
-#include "table/playengine.h"
+#include "core/playengine.h"
+#include "core/random.h"
+#include "core/services.h"
 #include "testdoubles.h"
 
 namespace vostrel::fairness {

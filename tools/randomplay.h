@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/controls3d.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "players/frmvostreloptions.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
+#include "widgets/controls3d.h"
 
 namespace vostrel::test {
 

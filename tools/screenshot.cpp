@@ -9,11 +9,11 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "platform/controls.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
 #include "usage.h"
+#include "widgets/controls.h"
 
 namespace {
 constexpr std::uint64_t kSeed = 20261213;

@@ -4,7 +4,8 @@
 
 #include "app/display.h"
 #include "app/firstframe.h"
-#include "platform/controls.h"
+#include "core/random.h"
+#include "core/records.h"
 #include "platform/desktopwindow.h"
 #include "platform/endsignals.h"
 #include "platform/instancelock.h"
@@ -12,11 +13,10 @@
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/programend.h"
-#include "platform/random.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
-#include "players/records.h"
 #include "table/vostrel.h"
+#include "widgets/controls.h"
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "vostrel";

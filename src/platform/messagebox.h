@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 class QWidget;
 

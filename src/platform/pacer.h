@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

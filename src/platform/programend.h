@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

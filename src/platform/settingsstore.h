@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

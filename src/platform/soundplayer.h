@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 struct Mix_Chunk;
 

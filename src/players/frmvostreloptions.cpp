@@ -9,11 +9,11 @@
 
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
+#include "core/records.h"
 #include "platform/desktopwindow.h"
-#include "players/records.h"
 #include "shared/tablelink.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 namespace vostrel {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "platform/services.h"
-#include "shared/modstate.h"
+#include "core/modstate.h"
+#include "core/services.h"
 
 class QLabel;
 class QLineEdit;

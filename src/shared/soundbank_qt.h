@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/modstate.h"
+#include "core/modstate.h"
 
 namespace vostrel {
 

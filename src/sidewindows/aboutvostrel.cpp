@@ -13,12 +13,12 @@
 
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
+#include "core/services.h"
 #include "platform/desktopwindow.h"
-#include "platform/services.h"
 #include "shared/tablelink.h"
 #include "sidewindows/url.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 namespace vostrel {
 

@@ -7,10 +7,10 @@
 
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
 #include "platform/desktopwindow.h"
 #include "sidewindows/paysheetpicture.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 namespace vostrel {
 

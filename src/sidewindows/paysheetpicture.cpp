@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "artwork/colours.h"
-#include "table/paytable.h"
+#include "core/paytable.h"
 
 namespace vostrel {
 

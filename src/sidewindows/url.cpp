@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel::url {
 

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "artwork/colours.h"
-#include "table/paytable.h"
+#include "core/paytable.h"
 #include "table/vostrel.h"
 
 namespace vostrel {

@@ -12,8 +12,8 @@
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
 #include "artwork/pictures.h"
+#include "core/records.h"
 #include "platform/desktopwindow.h"
-#include "players/records.h"
 #include "shared/soundbank_qt.h"
 
 namespace vostrel {

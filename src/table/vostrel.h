@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/services.h"
-#include "shared/modstate.h"
+#include "core/modstate.h"
+#include "core/playengine.h"
+#include "core/services.h"
 #include "shared/tablelink.h"
-#include "table/playengine.h"
+#include "widgets/controls.h"
 
 class QAction;
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/random.h"
 #include "exactreturn.h"
 #include "fairness.h"
-#include "platform/random.h"
 
 using namespace vostrel;
 using namespace vostrel::fairness;

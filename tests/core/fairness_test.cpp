@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "fairness.h"
-#include "platform/random.h"
 
 using namespace vostrel;
 using namespace vostrel::fairness;

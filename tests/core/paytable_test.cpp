@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "table/paytable.h"
+#include "core/paytable.h"
 
 using namespace vostrel;
 

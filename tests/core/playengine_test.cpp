@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "table/playengine.h"
+#include "core/playengine.h"
 #include "testdoubles.h"
 
 namespace vostrel {

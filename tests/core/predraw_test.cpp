@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/predraw.h"
+#include "core/predraw.h"
 #include "testdoubles.h"
 
 using namespace vostrel;

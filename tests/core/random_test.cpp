@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/random.h"
+#include "core/random.h"
 
 using namespace vostrel;
 

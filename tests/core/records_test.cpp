@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "players/records.h"
+#include "core/records.h"
 #include "testdoubles.h"
 
 using namespace vostrel;

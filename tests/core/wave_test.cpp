@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/wave.h"
+#include "core/wave.h"
 
 using namespace vostrel;
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "pixels.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
 #include "tablefixture.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 using namespace vostrel;
 using namespace vostrel::test;

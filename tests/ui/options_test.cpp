@@ -5,15 +5,15 @@
 #include <QPointer>
 #include <memory>
 
+#include "core/records.h"
 #include "faketable.h"
 #include "pixels.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
 #include "platform/messagebox.h"
 #include "players/frmvostreloptions.h"
-#include "players/records.h"
 #include "seenbox.h"
 #include "testdoubles.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 using namespace vostrel;
 

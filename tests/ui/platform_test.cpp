@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/records.h"
+#include "permissionbits.h"
 #include "platform/desktopwindow.h"
 #include "platform/endsignals.h"
 #include "platform/instancelock.h"
@@ -24,8 +26,6 @@
 #include "platform/messagebox.h"
 #include "platform/pacer.h"
 #include "platform/settingsstore.h"
-#include "players/records.h"
-#include "permissionbits.h"
 #include "seenbox.h"
 #include "testdoubles.h"
 

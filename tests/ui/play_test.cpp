@@ -2,7 +2,7 @@
 #include <map>
 #include <set>
 
-#include "players/records.h"
+#include "core/records.h"
 #include "tablefixture.h"
 
 using namespace vostrel;

@@ -8,9 +8,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "core/records.h"
 #include "permissionbits.h"
 #include "platform/settingsstore.h"
-#include "players/records.h"
 #include "testdoubles.h"
 
 using namespace vostrel;

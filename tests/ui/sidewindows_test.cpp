@@ -5,18 +5,18 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/paytable.h"
 #include "faketable.h"
 #include "pixels.h"
-#include "platform/controls.h"
-#include "platform/controls3d.h"
 #include "platform/messagebox.h"
 #include "seenbox.h"
 #include "sidewindows/aboutvostrel.h"
 #include "sidewindows/dralopaysheet.h"
 #include "sidewindows/paysheetpicture.h"
 #include "sidewindows/url.h"
-#include "table/paytable.h"
 #include "testdoubles.h"
+#include "widgets/controls.h"
+#include "widgets/controls3d.h"
 
 using namespace vostrel;
 

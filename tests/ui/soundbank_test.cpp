@@ -17,9 +17,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/wave.h"
 #include "platform/soundplayer.h"
 #include "shared/soundbank_qt.h"
-#include "shared/wave.h"
 
 using namespace vostrel;
 

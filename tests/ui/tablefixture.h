@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/controls.h"
 #include "table/vostrel.h"
 #include "testdoubles.h"
+#include "widgets/controls.h"
 
 namespace vostrel::test {
 

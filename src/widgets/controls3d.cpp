@@ -1,11 +1,11 @@
-#include "platform/controls3d.h"
+#include "widgets/controls3d.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "widgets/controls.h"
 
 namespace vostrel {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

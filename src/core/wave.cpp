@@ -1,4 +1,4 @@
-#include "shared/wave.h"
+#include "core/wave.h"
 
 namespace vostrel {
 

@@ -1,4 +1,4 @@
-#include "table/paytable.h"
+#include "core/paytable.h"
 
 #include <array>
 #include <limits>

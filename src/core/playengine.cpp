@@ -1,4 +1,4 @@
-#include "table/playengine.h"
+#include "core/playengine.h"
 
 #include <algorithm>
 

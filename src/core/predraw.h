@@ -2,7 +2,7 @@
 // The pre-draw: before any ball falls, every flute's balls are already chosen.
 #include <cstdint>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

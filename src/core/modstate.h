@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/services.h"
+#include "core/services.h"
 
 namespace vostrel {
 

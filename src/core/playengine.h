@@ -12,10 +12,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/services.h"
-#include "shared/modstate.h"
-#include "table/paytable.h"
-#include "table/predraw.h"
+#include "core/modstate.h"
+#include "core/paytable.h"
+#include "core/predraw.h"
+#include "core/services.h"
 
 namespace vostrel {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services.h"
-#include "shared/modstate.h"
+#include "core/modstate.h"
+#include "core/services.h"
 
 namespace vostrel {
 

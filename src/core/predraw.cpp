@@ -1,4 +1,4 @@
-#include "table/predraw.h"
+#include "core/predraw.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "players/records.h"
+#include "core/records.h"
 
 #include <charconv>
 #include <limits>

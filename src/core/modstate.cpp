@@ -1,4 +1,4 @@
-#include "shared/modstate.h"
+#include "core/modstate.h"
 
 #include <limits>
 
