@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/services.h"
+#include "core/soundimage.h"
 
 namespace vostrel {
 

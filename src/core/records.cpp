@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/gametitle.h"
+
 namespace vostrel {
 
 namespace {

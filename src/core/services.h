@@ -1,15 +1,14 @@
 #pragma once
 // The desktop services the game leans on, each behind a small interface so a
 // test can run a whole play without a window manager, a sound card or a clock.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vostrel {
+#include "core/soundimage.h"
 
-using SoundImage = std::vector<std::uint8_t>;
+namespace vostrel {
 
 // Plays a RIFF WAVE image from memory in the background, one sound at a time.
 class SoundPlayer {
@@ -88,10 +87,6 @@ public:
 };
 
 enum class MessageIcon { None, Critical, Information };
-
-// The game's title, on its information boxes and as the about box's caption
-// before it is loaded.
-inline constexpr std::string_view kGameTitle = "Slot_Vostrel";
 
 class MessageBox {
 public:

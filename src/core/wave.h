@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services.h"
+#include "core/soundimage.h"
 
 namespace vostrel {
 

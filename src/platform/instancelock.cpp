@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/gametitle.h"
+
 namespace vostrel {
 
 namespace {

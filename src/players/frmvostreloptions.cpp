@@ -9,6 +9,7 @@
 
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
+#include "core/gametitle.h"
 #include "core/records.h"
 #include "platform/desktopwindow.h"
 #include "shared/tablelink.h"

@@ -13,6 +13,7 @@
 
 #include "artwork/artwork.h"
 #include "artwork/colours.h"
+#include "core/gametitle.h"
 #include "core/services.h"
 #include "platform/desktopwindow.h"
 #include "shared/tablelink.h"
