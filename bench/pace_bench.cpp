@@ -9,7 +9,6 @@
 // the play's wall time.
 //   pace_bench [PLAYS]        PLAYS seeded plays per cell, default 100
 //   pace_bench cost [PLAYS]   PLAYS seeded plays one after the other, default 1
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,13 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/random.h"
 #include "platform/pacer.h"
-#include "scratchdirs.h"
 #include "seededtable.h"
-#include "table/vostrel.h"
-#include "testdoubles.h"
-#include "widgets/controls.h"
 
 namespace {
 
@@ -215,12 +209,10 @@ int playCost(int plays) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static const vostrel::bench::ScratchDirs scratch;  // outlives the application
     const bool cost = argc > 1 && std::strcmp(argv[1], "cost") == 0;
     if (!cost) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const vostrel::bench::BenchApplication app(argc, argv);
     const int first = cost ? 2 : 1;  // the first argument after the mode
     const int plays = argc > first ? std::max(1, std::atoi(argv[first])) : cost ? 1 : 100;
-    vostrel::installFontSubstitutes();
     return cost ? playCost(plays) : paceTable(plays);
 }

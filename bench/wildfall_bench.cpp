@@ -7,7 +7,6 @@
 // Every kind of fall is timed twice: with paints as the display draws them,
 // and with each paint made to last a whole frame, as on a busy X server.
 //   wildfall_bench [FALLS]   WILD falls of each kind per speed, default 5
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,12 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/random.h"
 #include "platform/pacer.h"
-#include "scratchdirs.h"
 #include "seededtable.h"
-#include "table/vostrel.h"
-#include "testdoubles.h"
 
 namespace {
 
@@ -97,10 +92,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    static const vostrel::bench::ScratchDirs scratch;  // outlives the application
-    QApplication app(argc, argv);
+    const vostrel::bench::BenchApplication app(argc, argv);
     const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    vostrel::installFontSubstitutes();
 
     WildTimingPacer pacer;
     vostrel::bench::SeededTable table(pacer);
