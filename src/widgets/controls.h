@@ -89,11 +89,6 @@ public:
     void printNumber(int n);
     void clearPrint();
 
-    bool hasPrint() const { return !printed_.isEmpty(); }
-    QString printedText() const { return printed_; }
-    QColor printedColor() const { return printedColor_; }
-    QPoint printedAt() const { return printedAt_; }  // twips
-
     void moveTwips(int left, int top);
 
     void setVisible(bool visible) override;
