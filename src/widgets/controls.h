@@ -156,7 +156,6 @@ class LineControl : public QWidget {
     Q_OBJECT
 public:
     LineControl(QWidget* parent, int x1Twips, int x2Twips, int yTwips, const QColor& color);
-    QColor color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
