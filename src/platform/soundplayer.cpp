@@ -193,13 +193,6 @@ bool SdlSoundPlayer::audioOpen() {
     return open_;
 }
 
-Mix_Chunk* SdlSoundPlayer::chunkFor(const SoundImage& image) {
-    begin();
-    if (opener_.joinable()) opener_.join();
-    std::lock_guard lock(mutex_);
-    return chunkLocked(image);
-}
-
 Mix_Chunk* SdlSoundPlayer::chunkLocked(const SoundImage& image) {
     if (!open_ || image.empty()) return nullptr;
     auto it = chunks_.find(&image);
@@ -305,11 +298,6 @@ void SdlSoundPlayer::stop() {
     std::lock_guard lock(mutex_);
     pending_ = nullptr;
     if (open_) api_->haltChannel(-1);  // at once: this is the game's end
-}
-
-int SdlSoundPlayer::newestChannel() {
-    std::lock_guard lock(mutex_);
-    return newest_;
 }
 
 }  // namespace vostrel

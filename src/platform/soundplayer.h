@@ -42,11 +42,6 @@ public:
     void begin();
     // Waits for the device; true when sound (or the silent dummy) is ready.
     bool audioOpen();
-    // The decoded sound for an image, nullptr when SDL_mixer refuses it.
-    Mix_Chunk* chunkFor(const SoundImage& image);
-
-    // The channel the newest sound was started on; -1 before the first.
-    int newestChannel();
 
     static constexpr int kChannels = 2;
     // How long a cut sound takes to fall to nothing.

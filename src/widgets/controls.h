@@ -89,11 +89,6 @@ public:
     void printNumber(int n);
     void clearPrint();
 
-    bool hasPrint() const { return !printed_.isEmpty(); }
-    QString printedText() const { return printed_; }
-    QColor printedColor() const { return printedColor_; }
-    QPoint printedAt() const { return printedAt_; }  // twips
-
     void moveTwips(int left, int top);
 
     void setVisible(bool visible) override;
@@ -161,7 +156,6 @@ class LineControl : public QWidget {
     Q_OBJECT
 public:
     LineControl(QWidget* parent, int x1Twips, int x2Twips, int yTwips, const QColor& color);
-    QColor color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

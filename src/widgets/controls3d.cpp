@@ -124,12 +124,6 @@ void Frame3D::paintEvent(QPaintEvent*) {
 
 // ---- Option3D ---------------------------------------------------------------------
 
-Option3D* Option3DGroup::selected() const {
-    for (Option3D* o : members_)
-        if (o->value()) return o;
-    return nullptr;
-}
-
 Option3D::Option3D(Option3DGroup* group, int index, QWidget* parent)
     : QWidget(parent), group_(group), index_(index) {
     setFocusPolicy(Qt::StrongFocus);

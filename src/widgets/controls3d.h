@@ -75,7 +75,6 @@ class Option3DGroup : public QObject {
     Q_OBJECT
 public:
     explicit Option3DGroup(QObject* parent = nullptr) : QObject(parent) {}
-    Option3D* selected() const;
 
 private:
     friend class Option3D;
@@ -98,7 +97,6 @@ public:
     Option3D(Option3DGroup* group, int index, QWidget* parent = nullptr);
     ~Option3D() override;
 
-    int index() const { return index_; }
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
     void setForeColor(const QColor& c);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "printednumber.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -21,7 +22,7 @@ QList<bool> stopLines(vostrel::vostrel& w) {
 QList<int> lucky(vostrel::vostrel& w) {  // numbers on the visible lucky balls, lowest first
     QList<int> n;
     for (int i = 1; i <= 10; ++i)
-        if (!w.ball[i]->isHidden()) n << w.ball[i]->printedText().trimmed().toInt();
+        if (!w.ball[i]->isHidden()) n << test::numberShown(w.ball[i], Qt::black);
     return n;
 }
 }  // namespace
@@ -82,16 +83,16 @@ private slots:
         for (int n : {5, 12, 40}) t.w->a_Click(n);
         QCOMPARE(t.soundIds(), (std::vector<int>{104, 108, 108, 108}));
         QCOMPARE(t.w->a[12]->pictureIndex(), 2);
-        QCOMPARE(t.w->a[12]->printedColor(), kYellow);
+        QCOMPARE(test::numberShown(t.w->a[12], kYellow), 12);
         QCOMPARE(lucky(*t.w), (QList<int>{5, 12, 40}));
         t.w->a_Click(5);
         QCOMPARE(t.sound.calls.size(), 4u);  // unmarking is silent
         QCOMPARE(int(t.w->engine.spots()), 2);
         QCOMPARE(lucky(*t.w), (QList<int>{12, 40}));
-        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(50, 135));
+        QVERIFY(test::PrintReader(t.w->ball[1]).shows(" 12", Qt::black, QPoint(50, 135)));
         QVERIFY(t.w->ball[3]->isHidden());
         QCOMPARE(t.w->a[5]->pictureIndex(), 1);
-        QCOMPARE(t.w->a[5]->printedColor(), QColor(Qt::black));
+        QCOMPARE(test::numberShown(t.w->a[5], Qt::black), 5);
         QCOMPARE(int(t.w->engine.isSpot(5)), 0);
         QCOMPARE(t.w->engine.spotNumbers(1), std::int16_t{12});
     }
@@ -102,7 +103,7 @@ private slots:
         for (int n : {15, 3, 8}) t.w->a_Click(n);
         t.w->a_Click(15);
         QCOMPARE(lucky(*t.w), (QList<int>{3, 8}));
-        QCOMPARE(t.w->ball[1]->printedAt(), QPoint(125, 135));
+        QVERIFY(test::PrintReader(t.w->ball[1]).shows(" 3", Qt::black, QPoint(125, 135)));
         Table u;
         u.mod.record.bank = 5;
         u.w->a_Click(30);
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(t.w->payPanelFor(4)->foreColor(), QColor(Qt::black));  // the 4-hit row keeps its colour
         for (int n = 1; n <= 7; ++n) {
             QCOMPARE(t.w->a[n]->pictureIndex(), 1);
-            QCOMPARE(t.w->a[n]->printedColor(), QColor(Qt::black));
+            QCOMPARE(test::numberShown(t.w->a[n], Qt::black), n);
             QCOMPARE(int(t.w->engine.isSpot(n)), 0);
             QCOMPARE(int(t.w->engine.spotNumbers(n)), 0);
         }

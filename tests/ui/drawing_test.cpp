@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "pixels.h"
+#include "printednumber.h"
 #include "tablefixture.h"
 #include "widgets/controls.h"
 #include "widgets/controls3d.h"
@@ -184,9 +185,10 @@ private slots:
                 t.pacer.onYield = [&] {
                     if (w.engine.nextDropBall() < 1) return;  // the click's first yield: no play yet
                     PictureBox* b = w.dropball[w.engine.nextDropBall()];
-                    const int n = b->printedText().trimmed().toInt();
-                    if (b->isVisible() && numbers.contains(n) && !off.contains(n) && b->y() > 150)
-                        off[n] = numberOffCentre(b, dpr);
+                    if (!b->isVisible() || b->y() <= 150) return;
+                    PrintReader shown(b);
+                    for (int n : numbers)
+                        if (!off.contains(n) && shown.showsNumber(n, Qt::black)) off[n] = numberOffCentre(b, dpr);
                 };
             }
             w.PLAY_Click(1);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "printednumber.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -150,7 +151,7 @@ private slots:
         PictureBox* loser = t.w->dropball[t.w->engine.stackBall(2, 1)];
         t.w->winFlashTick = std::int16_t(counter);
         int hiddenAt = 0, shownAt = 0, printsAfterYield = 0;
-        t.pacer.onYield = [&] { printsAfterYield += b->hasPrint() ? 0 : 1; };
+        t.pacer.onYield = [&] { printsAfterYield += test::showsPrint(b) ? 0 : 1; };
         for (int tick = 1; tick <= 8; ++tick) {
             const bool wasHidden = b->isHidden();
             t.w->ballflash_Timer();
@@ -162,8 +163,7 @@ private slots:
         QCOMPARE(shownAt, firstShow);
         QVERIFY(printsAfterYield >= 1);  // shown first, number printed after the yield
         QVERIFY(!b->isHidden());
-        QCOMPARE(b->printedText(), QString(" 2"));
-        QCOMPARE(b->printedAt(), QPoint(125, 135));
+        QVERIFY(test::PrintReader(b).shows(" 2", Qt::black, QPoint(125, 135)));
     }
 
     void winningFlutes_data() {

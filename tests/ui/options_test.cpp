@@ -523,7 +523,7 @@ private slots:
         c.setValue(false);
         QTest::mouseClick(&c, Qt::LeftButton);
         QCOMPARE(seen, QList<int>({1, 2, 1, 2}));
-        QCOMPARE(group.selected(), &c);
+        QVERIFY(c.value() && !a.value());
     }
 
     void fastMoney_data() {

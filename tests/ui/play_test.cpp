@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/records.h"
+#include "printednumber.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -164,7 +165,7 @@ private slots:
         t.pacer.onYield = [&] {
             PictureBox* b = t.w->dropball[t.w->engine.nextDropBall()];
             if (t.pacer.calls.back().kind == RecordingPacer::Kind::Step && b->y() == px(240))
-                starts << QString("%1:%2").arg(b->x()).arg(b->printedText().trimmed());
+                starts << QString("%1:%2").arg(b->x()).arg(test::numberShown(b, Qt::black));
         };
         t.w->PLAY_Click(10);
         // Ball k of every flute before ball k+1 of any.
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(int(t.w->engine.fluteHits(1)), 1);
         const int b = t.w->engine.stackBall(1, 1);
         QCOMPARE(t.w->dropball[b]->pictureIndex(), 3);
-        QVERIFY(!t.w->dropball[b]->hasPrint());
+        QVERIFY(!test::showsPrint(t.w->dropball[b]));
         QCOMPARE(t.w->dropball[b]->y(), px(6240));
         QCOMPARE(int(t.w->engine.stackNumber(1, 1)), 81);
         QCOMPARE(int(t.w->engine.drawn(1, 1)), 0);

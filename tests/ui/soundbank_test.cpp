@@ -111,6 +111,59 @@ private:
     const char* name_;
     std::optional<QByteArray> saved_;
 };
+
+// While it lives, what a player made meanwhile hands its sound device is
+// recorded: SDL's disk driver writes it to a file, in real time, so a
+// recording stays short.
+class DiskRecording {
+public:
+    DiskRecording()
+        : file_(dir_.filePath("sound.raw")),
+          driver_("SDL_AUDIODRIVER", "disk"),
+          output_("SDL_DISKAUDIOFILE", QFile::encodeName(file_)) {}
+
+    // Asked while a player has the device open: whether it records, and in
+    // the mixer's own format, 16-bit stereo at 44100 Hz, so that what it holds
+    // can be compared sample for sample.
+    static bool inMixerFormat() {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        return QByteArray(SDL_GetCurrentAudioDriver()) == "disk" && Mix_QuerySpec(&rate, &format, &channels) &&
+               rate == 44100 && format == AUDIO_S16SYS && channels == 2;
+    }
+    // Read once the player is gone, which closes the device and the file:
+    // left and right by turns.
+    std::vector<std::int16_t> samples() const {
+        QFile raw(file_);
+        if (!raw.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = raw.readAll();
+        std::vector<std::int16_t> out(std::size_t(bytes.size()) / 2);
+        std::memcpy(out.data(), bytes.constData(), out.size() * 2);
+        return out;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    EnvScope driver_;
+    EnvScope output_;
+};
+
+// SDL_mixer's own reading of an image in the open device's format: what a
+// recording holds of it where it plays alone and untouched. Empty when it is
+// refused.
+std::vector<std::int16_t> decoded(const SoundImage& image) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
+    if (!chunk) return {};
+    std::vector<std::int16_t> out(chunk->alen / 2);
+    std::memcpy(out.data(), chunk->abuf, out.size() * 2);
+    Mix_FreeChunk(chunk);
+    return out;
+}
+
+bool silent(std::vector<std::int16_t>::const_iterator from, std::vector<std::int16_t>::const_iterator to) {
+    return std::all_of(from, to, [](std::int16_t s) { return s == 0; });
+}
 }  // namespace
 
 class SoundBankTest : public QObject {
@@ -129,41 +182,137 @@ private slots:
         }
     }
 
-    void playerAcceptsAllElevenAndCutsLoopsStops() {
-        SdlSoundPlayer player;
-        QVERIFY(player.audioOpen());
-        Mix_SetPostMix(countMix, nullptr);
-        for (int id = 101; id <= 111; ++id)
-            QVERIFY2(player.chunkFor(bank[Sound(id)]) != nullptr, qPrintable(QString::number(id)));
+    // Each recording as SDL_mixer reads it, from its first frame, and a stop
+    // between them: the next starts afresh.
+    void everyRecordingIsHeardFromItsStart() {
+        DiskRecording disk;
+        std::vector<std::vector<std::int16_t>> openings;
+        {
+            SdlSoundPlayer player;
+            QVERIFY(player.audioOpen());
+            QVERIFY(DiskRecording::inMixerFormat());
+            Mix_SetPostMix(countMix, nullptr);
+            for (int id = 101; id <= 111; ++id) {
+                std::vector<std::int16_t> opening = decoded(bank[Sound(id)]);
+                QVERIFY2(!opening.empty(), qPrintable(QString::number(id)));
+                opening.resize(std::min(opening.size(), std::size_t(2 * 2048)));
+                QVERIFY2(!silent(opening.begin(), opening.end()), qPrintable(QString::number(id)));
+                openings.push_back(opening);
+                player.play(bank[Sound(id)], false);
+                QVERIFY(mixerRan(2));  // two buffers of 1024 frames, all of them its own
+                player.stop();
+            }
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        const std::vector<std::int16_t> heard = disk.samples();
+        auto from = heard.begin();
+        for (int id = 101; id <= 111; ++id) {
+            const auto& opening = openings[std::size_t(id - 101)];
+            const auto at = std::search(from, heard.end(), opening.begin(), opening.end());
+            QVERIFY2(at != heard.end(), qPrintable(QString("%1 is not heard from its start in its turn").arg(id)));
+            from = at + std::ptrdiff_t(opening.size());
+        }
+    }
 
-        QCOMPARE(player.newestChannel(), -1);
-        player.play(bank[Sound::Win], false);
-        const int first = player.newestChannel();
-        QVERIFY(first >= 0 && first < SdlSoundPlayer::kChannels);
-        QCOMPARE(Mix_GetChunk(first), player.chunkFor(bank[Sound::Win]));
-        QVERIFY(Mix_Playing(first));
+    // An empty image is skipped and one SDL_mixer cannot read is too: what
+    // sounds goes on to its end as if nothing had been asked.
+    void skippedImageLeavesTheSoundAlone_data() {
+        QTest::addColumn<QByteArray>("skipped");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unreadable") << QByteArray("RIFF\x01\x02\x03", 7);
+    }
+    void skippedImageLeavesTheSoundAlone() {
+        QFETCH(QByteArray, skipped);
+        const SoundImage image(skipped.begin(), skipped.end());
+        constexpr int level = 12000;
+        constexpr int frames = 4410;  // 0.1 s, five buffers at most
+        const SoundImage held = stereoWave(std::vector<std::int16_t>(frames, level));
+        DiskRecording disk;
+        {
+            SdlSoundPlayer player;
+            QVERIFY(player.audioOpen());
+            QVERIFY(DiskRecording::inMixerFormat());
+            QCOMPARE(decoded(image).empty(), true);
+            Mix_SetPostMix(countMix, nullptr);
+            player.play(held, false);
+            QVERIFY(mixerRan(2));
+            player.play(image, false);
+            QVERIFY(mixerRan(6));  // and the held sound is over
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        const std::vector<std::int16_t> heard = disk.samples();
+        const auto start = std::find(heard.begin(), heard.end(), level);
+        QVERIFY2(start != heard.end(), "the held sound is missing from the recording");
+        const auto stop = std::find_if(start, heard.end(), [](std::int16_t s) { return s != level; });
+        QCOMPARE(int(stop - start), 2 * frames);  // whole, not faded
+        QVERIFY(silent(stop, heard.end()));
+    }
 
-        player.play(bank[Sound::Coins], false);  // cuts 104
-        const int second = player.newestChannel();
-        QCOMPARE(Mix_GetChunk(second), player.chunkFor(bank[Sound::Coins]));
-        QVERIFY(Mix_Playing(second));
+    // The mark lasts 0.1 s: looped it goes on round after round until the
+    // next sound, played once it is over within a few buffers.
+    void loopGoesOnUntilTheNextSound() {
+        DiskRecording disk;
+        std::vector<std::int16_t> mark;
+        {
+            SdlSoundPlayer player;
+            QVERIFY(player.audioOpen());
+            QVERIFY(DiskRecording::inMixerFormat());
+            mark = decoded(bank[Sound::Mark]);
+            QVERIFY(!mark.empty());
+            Mix_SetPostMix(countMix, nullptr);
+            player.play(bank[Sound::Mark], true);
+            QVERIFY(mixerRan(16));  // 0.37 s
+            player.play(bank[Sound::Mark], false);
+            QVERIFY(mixerRan(20));
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        const std::vector<std::int16_t> heard = disk.samples();
+        std::vector<std::int16_t> thrice;
+        for (int round = 0; round < 3; ++round) thrice.insert(thrice.end(), mark.begin(), mark.end());
+        QVERIFY2(std::search(heard.begin(), heard.end(), thrice.begin(), thrice.end()) != heard.end(),
+                 "the loop does not go round three times without a seam");
+        // The one played once, past its first 10 ms, over which the cut loop
+        // fades, and nothing after it for more than ten buffers.
+        const auto rest = mark.begin() + 2 * 441;
+        const auto last = std::find_end(heard.begin(), heard.end(), rest, mark.end());
+        QVERIFY2(last != heard.end(), "the mark played once is missing from the recording");
+        const auto after = last + (mark.end() - rest);
+        QVERIFY(heard.end() - after > 2 * 10 * 1024);
+        QVERIFY(silent(after, heard.end()));
+    }
 
-        const SoundImage empty;
-        player.play(empty, false);  // skipped: 103 goes on
-        QCOMPARE(player.newestChannel(), second);
-        QCOMPARE(Mix_GetChunk(second), player.chunkFor(bank[Sound::Coins]));
-
-        player.stop();
-        QCOMPARE(Mix_Playing(-1), 0);  // every channel, the fading ones too
-
-        // 108 lasts 0.1 s: played once it is over within a few buffers, looped it goes on.
-        player.play(bank[Sound::Mark], true);
-        QVERIFY(mixerRan(20));
-        QVERIFY(Mix_Playing(player.newestChannel()));
-        player.play(bank[Sound::Mark], false);
-        QVERIFY(mixerRan(20));
-        QVERIFY(!Mix_Playing(player.newestChannel()));
-        Mix_SetPostMix(nullptr, nullptr);
+    // stop() ends the game's sound at once: the newest and the one fading
+    // out under it alike.
+    void stopSilencesEveryChannelAtOnce() {
+        constexpr int level = 16000;
+        const SoundImage held = stereoWave(std::vector<std::int16_t>(300, level));
+        const SoundImage next = stereoWave(std::vector<std::int16_t>(4410, -level));
+        DiskRecording disk;
+        {
+            SdlSoundPlayer player;
+            QVERIFY(player.audioOpen());
+            QVERIFY(DiskRecording::inMixerFormat());
+            Mix_SetPostMix(countMix, nullptr);
+            player.play(held, true);
+            QVERIFY(mixerRan(4));
+            // The next sound and the stop within one of the mixer's buffers,
+            // made certain by holding the mixer meanwhile, as in the fade's
+            // test: the held one is fading then and the next not yet heard.
+            const SDL_AudioDeviceID device = playerDevice();
+            QVERIFY(device != 0);
+            SDL_LockAudioDevice(device);
+            player.play(next, false);
+            player.stop();
+            SDL_UnlockAudioDevice(device);
+            QVERIFY(mixerRan(4));
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        const std::vector<std::int16_t> heard = disk.samples();
+        const auto start = std::find(heard.begin(), heard.end(), level);
+        QVERIFY2(start != heard.end(), "the held sound is missing from the recording");
+        const auto stop = std::find_if(start, heard.end(), [](std::int16_t s) { return s != level; });
+        QVERIFY(heard.end() - stop >= 2 * 1024);
+        QVERIFY2(silent(stop, heard.end()), "sound after the stop");
     }
 
     // SDL would catch SIGINT and SIGTERM for a quit event that nobody reads.
@@ -212,21 +361,11 @@ private slots:
             dip[k] = std::int16_t(std::lround(-8000 * std::sin(2 * std::numbers::pi * 250 * double(k) / 44100)));
         const SoundImage next = stereoWave(dip);
 
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString file = dir.filePath("cut.raw");
+        DiskRecording disk;
         {
-            EnvScope driver("SDL_AUDIODRIVER", "disk");
-            EnvScope output("SDL_DISKAUDIOFILE", QFile::encodeName(file));
             SdlSoundPlayer player;
             QVERIFY(player.audioOpen());
-            QCOMPARE(QByteArray(SDL_GetCurrentAudioDriver()), QByteArray("disk"));
-            int rate = 0, channels = 0;
-            Uint16 format = 0;
-            QVERIFY(Mix_QuerySpec(&rate, &format, &channels));
-            QCOMPARE(rate, 44100);
-            QCOMPARE(format, Uint16(AUDIO_S16SYS));
-            QCOMPARE(channels, 2);
+            QVERIFY(DiskRecording::inMixerFormat());
 
             Mix_SetPostMix(countMix, nullptr);
             player.play(held, loop);
@@ -252,14 +391,9 @@ private slots:
             Mix_SetPostMix(nullptr, nullptr);
         }  // the player closes the device, and with it the recording
 
-        QFile raw(file);
-        QVERIFY(raw.open(QIODevice::ReadOnly));
-        const QByteArray bytes = raw.readAll();
-        std::vector<std::int16_t> left(std::size_t(bytes.size()) / 4), right(left.size());
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            std::memcpy(&left[i], bytes.constData() + 4 * i, 2);
-            std::memcpy(&right[i], bytes.constData() + 4 * i + 2, 2);
-        }
+        const std::vector<std::int16_t> heard = disk.samples();
+        std::vector<std::int16_t> left(heard.size() / 2), right(left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) left[i] = heard[2 * i], right[i] = heard[2 * i + 1];
         QVERIFY(left == right);  // both sides carry the same mono sound
 
         const auto atLevel = std::find(left.begin(), left.end(), level);
@@ -332,15 +466,6 @@ private slots:
 
         QVERIFY2(printed.contains("the game's own line\n"), printed.constData());
         QVERIFY2(!printed.contains("ALSA lib"), printed.constData());
-    }
-
-    void unreadableImageIsSkipped() {
-        SdlSoundPlayer player;
-        const SoundImage garbage{'R', 'I', 'F', 'F', 1, 2, 3};
-        QCOMPARE(player.chunkFor(garbage), nullptr);
-        player.play(garbage, false);
-        QCOMPARE(Mix_Playing(-1), 0);
-        QCOMPARE(player.newestChannel(), -1);
     }
 };
 

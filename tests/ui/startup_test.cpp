@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "core/records.h"
+#include "printednumber.h"
 #include "tablefixture.h"
 
 using namespace vostrel;
@@ -67,8 +68,7 @@ private slots:
         }
         for (int n = 1; n <= 80; ++n) {
             QCOMPARE(t.w->a[n]->pictureIndex(), 1);
-            QCOMPARE(t.w->a[n]->printedText(), " " + QString::number(n));
-            QCOMPARE(t.w->a[n]->printedColor(), QColor(Qt::black));
+            QCOMPARE(test::numberShown(t.w->a[n], Qt::black), n);
         }
         for (int i = 1; i <= 10; ++i) {
             QVERIFY(t.w->ball[i]->isHidden());
@@ -79,10 +79,8 @@ private slots:
 
     void printOffsetsFollowTheNumber() {
         Table t;
-        QCOMPARE(t.w->a[9]->printedAt(), QPoint(125, 135));
-        QCOMPARE(t.w->a[10]->printedAt(), QPoint(50, 135));
-        QCOMPARE(t.w->a[9]->printedText(), QString(" 9"));
-        QCOMPARE(t.w->a[10]->printedText(), QString(" 10"));
+        QVERIFY(test::PrintReader(t.w->a[9]).shows(" 9", Qt::black, QPoint(125, 135)));
+        QVERIFY(test::PrintReader(t.w->a[10]).shows(" 10", Qt::black, QPoint(50, 135)));
     }
 
     void boardBallsKeepTheirNumberOthersLoseIt() {
@@ -91,21 +89,21 @@ private slots:
         board->hide();
         board->show();
         board->moveTwips(360, 300);
-        QVERIFY(board->hasPrint());
+        QVERIFY(test::showsPrint(board));
         PictureBox* lucky = t.w->ball[1];
         lucky->show();
         lucky->printNumber(5);
         lucky->repaint();
-        QVERIFY(lucky->hasPrint());  // repaints keep it
+        QVERIFY(test::showsPrint(lucky));  // repaints keep it
         lucky->hide();
-        QVERIFY(!lucky->hasPrint());
+        QVERIFY(!test::showsPrint(lucky));
         PictureBox* falling = t.w->dropball[1];
         falling->printNumber(12);
         falling->moveTwips(220, 300);
-        QVERIFY(!falling->hasPrint());
+        QVERIFY(!test::showsPrint(falling));
         falling->printNumber(12);
         falling->setPicture(t.w->ImageList1[6], 6);
-        QVERIFY(!falling->hasPrint());
+        QVERIFY(!test::showsPrint(falling));
     }
 
     void controlsStandWhereTheLayoutPutsThem_data() {
