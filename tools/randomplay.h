@@ -237,7 +237,7 @@ private:
             return fail("a figure went negative or wrapped");
         // The store starts empty, so every slot starts at a balance of 0 and a
         // deletion puts it back there; coins put in, staked and won all balance.
-        if (mod_.gameInProgress == 0 && balance() != 0)
+        if (!w.engine.gameInProgress() && balance() != 0)
             return fail("coins appeared or vanished: bank - invested + wagered - won = " +
                         std::to_string(balance()));
     }

@@ -85,12 +85,11 @@ bool PlayEngine::setBet(int bet) {
 
 // ---- the play ----------------------------------------------------------------------------
 
-PlayEngine::Refusal PlayEngine::accept(int flutes, MODvostrel& mod) {
+PlayEngine::Refusal PlayEngine::accept(int flutes, PlayerRecord& rec) {
     if (phase_ != Phase::Choosing) return Refusal::OutOfTurn;
     if (flutes != 1 && flutes != 3 && flutes != 5 && flutes != 10) return Refusal::NoSuchPlay;
-    mod.playWinnings = 0;
+    playWinnings_ = 0;
     nextDropBall_ = 1;
-    PlayerRecord& rec = mod.record;
     setStake(flutes);
     const bool counted = addChecked(rec.gamesPlayed, 1);
     const bool wagered = addChecked(rec.totalWagered, totalBet_);
@@ -104,7 +103,6 @@ PlayEngine::Refusal PlayEngine::accept(int flutes, MODvostrel& mod) {
         if (wagered) addChecked(rec.totalWagered, -std::int64_t{totalBet_});
         return refusal;
     }
-    mod.gameInProgress = 1;
     rec.bank -= totalBet_;  // 1..100 and at most the credit: cannot wrap
     phase_ = Phase::Accepted;
     return Refusal::None;
@@ -175,30 +173,29 @@ bool PlayEngine::settleFluteMainDraw(int f) {
     return false;
 }
 
-void PlayEngine::collectPrizes(MODvostrel& mod) {
+void PlayEngine::collectPrizes() {
     for (int f = 1; f <= kFlutes; ++f) {
-        addChecked(mod.playWinnings, flutePrize_[f]);
+        addChecked(playWinnings_, flutePrize_[f]);
         flutePrize_[f] = 0;
     }
 }
 
-void PlayEngine::settle(MODvostrel& mod) {
-    addChecked(mod.record.bank, mod.playWinnings);
-    addChecked(mod.record.totalWon, mod.playWinnings);
-    mod.gameInProgress = 0;
+void PlayEngine::settle(PlayerRecord& record) {
+    addChecked(record.bank, playWinnings_);
+    addChecked(record.totalWon, playWinnings_);
     phase_ = Phase::Choosing;
 }
 
-PlayEngine::MainDrawEnd PlayEngine::settleMainDraw(MODvostrel& mod) {
+PlayEngine::MainDrawEnd PlayEngine::settleMainDraw(PlayerRecord& record) {
     if (phase_ != Phase::MainDrawn) return MainDrawEnd::OutOfTurn;
     bool offer = false;
     for (int f = 1; f <= kFlutes; ++f) offer = settleFluteMainDraw(f) || offer;
-    collectPrizes(mod);
+    collectPrizes();
     if (offer) {
         phase_ = Phase::ExtraOffered;
         return MainDrawEnd::ExtraBallsOffered;
     }
-    settle(mod);
+    settle(record);
     return MainDrawEnd::Settled;
 }
 
@@ -226,15 +223,15 @@ void PlayEngine::settleFluteExtra(int f) {
     fluteWild_[f] = false;
 }
 
-bool PlayEngine::runExtraPhase(PlayView& view, MODvostrel& mod) {
+bool PlayEngine::runExtraPhase(PlayView& view, PlayerRecord& record) {
     if (phase_ != Phase::ExtraOffered) return false;
     for (int f = 1; f <= kFlutes; ++f) {
         view.extraTurn(f);
         if (fluteExtra_[f]) runExtraBalls(f, view);
     }
     for (int f = 1; f <= kFlutes; ++f) settleFluteExtra(f);
-    collectPrizes(mod);
-    settle(mod);
+    collectPrizes();
+    settle(record);
     return true;
 }
 

@@ -60,6 +60,11 @@ public:
         ExtraOffered,  // extra balls are offered; the play ends with them
     };
     Phase phase() const { return phase_; }
+    // A play is on from an accepted PLAY until it is settled, also while its
+    // extra balls are offered.
+    bool gameInProgress() const { return phase_ != Phase::Choosing; }
+    // Coins won by the current play, or by the last one once it is settled.
+    std::int32_t playWinnings() const { return playWinnings_; }
 
     // ---- the ticket: only while choosing -------------------------------------------
     enum class Mark : std::uint8_t {
@@ -97,7 +102,7 @@ public:
     // land is ball 1; then the game and the stake are counted into the record
     // and the play is checked. A refusal takes back exactly what was counted.
     // An accepted play is in progress and its stake has left the bank.
-    Refusal accept(int flutes, MODvostrel& mod);
+    Refusal accept(int flutes, PlayerRecord& record);
     // Clears the flutes and pre-draws every flute's balls. False out of turn.
     bool draw(RandomSource& random);
     // The 20 main balls, ball k of every flute before ball k + 1 of any. The
@@ -106,10 +111,10 @@ public:
     enum class MainDrawEnd { Settled, ExtraBallsOffered, OutOfTurn };
     // Pays the main draw into the play's winnings. Without an offer of extra
     // balls the play is settled into the record as well.
-    MainDrawEnd settleMainDraw(MODvostrel& mod);
+    MainDrawEnd settleMainDraw(PlayerRecord& record);
     // Every flute's turn of the extra-ball phase, then their prizes, and the
     // play settled into the record. False out of turn.
-    bool runExtraPhase(PlayView& view, MODvostrel& mod);
+    bool runExtraPhase(PlayView& view, PlayerRecord& record);
 
     // ---- what the window shows and the tools tally -----------------------------------
     int spots() const { return spots_; }
@@ -153,10 +158,11 @@ private:
     bool settleFluteMainDraw(int f);
     void runExtraBalls(int f, PlayView& view);
     void settleFluteExtra(int f);
-    void collectPrizes(MODvostrel& mod);
-    void settle(MODvostrel& mod);
+    void collectPrizes();
+    void settle(PlayerRecord& record);
 
     Phase phase_ = Phase::Choosing;
+    std::int32_t playWinnings_ = 0;
 
     // The ticket. Numbers and counts are small: a byte holds each.
     std::uint8_t spots_ = 0;

@@ -85,7 +85,7 @@ void vostrel::PLAY_Click(int Index) {
     // that an exit in the middle of this play keeps.
     recordAtPlayStart_ = mod_.record;
 
-    switch (engine.accept(Index, mod_)) {
+    switch (engine.accept(Index, mod_.record)) {
     case PlayEngine::Refusal::TooFewSpots:
         svc_.messages.show("MARK FROM 3 TO 10 SPOTS (Click on the Numbered Balls) !!", MessageIcon::Critical, "");
         return;
@@ -175,12 +175,12 @@ void vostrel::mainBall(int f, int n, BallKind kind) {
 }
 
 void vostrel::settleMainDraw() {
-    const PlayEngine::MainDrawEnd end = engine.settleMainDraw(mod_);
+    const PlayEngine::MainDrawEnd end = engine.settleMainDraw(mod_.record);
     if (end == PlayEngine::MainDrawEnd::OutOfTurn) return;
     const bool offer = end == PlayEngine::MainDrawEnd::ExtraBallsOffered;
     if (offer) extraballs->show();
-    if (mod_.playWinnings > 0) {
-        winnings->setCaption(QString::number(mod_.playWinnings));
+    if (engine.playWinnings() > 0) {
+        winnings->setCaption(QString::number(engine.playWinnings()));
         playSound(Sound::Win);
     }
     if (!offer) {
@@ -212,10 +212,10 @@ void vostrel::extraballs_Click() {
     extraballs->hide();
     extraback->hide();
     svc_.pacer.pause(2);
-    engine.runExtraPhase(*this, mod_);
+    engine.runExtraPhase(*this, mod_.record);
     playSound(Sound::ExtraPhaseEnd);
     credit->setCaption(QString::number(mod_.record.bank));
-    winnings->setCaption(QString::number(mod_.playWinnings));
+    winnings->setCaption(QString::number(engine.playWinnings()));
     ballflash.start();
     showGameButtons(true);
     goodluck->hide();

@@ -279,7 +279,7 @@ void vostrel::saveSettledPlay() { saveslot(mod_, svc_.store, svc_.messages); }
 
 void vostrel::saveForExit() {
     // Keep what was settled; an unfinished play is dropped as if never begun.
-    const PlayerRecord& keep = mod_.gameInProgress == 1 ? recordAtPlayStart_ : mod_.record;
+    const PlayerRecord& keep = engine.gameInProgress() ? recordAtPlayStart_ : mod_.record;
     // No box now: the program is ending, and nobody may be there to answer it.
     if (const auto failure = saveRecord(keep, mod_.currentSlot, svc_.store))
         std::fprintf(stderr, "vostrel: the player records could not be saved to %s (%s)\n",

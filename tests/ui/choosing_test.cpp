@@ -270,7 +270,7 @@ private slots:
         t.mark({1, 2, 3, 4, 5}, 100);
         t.drawNext({test::flute({1, 2, 3, 4}, {70, 71, 72})});
         t.w->PLAY_Click(1);
-        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->engine.gameInProgress());
         const PlayerRecord during = t.mod.record;
         const std::size_t sounds = t.sound.calls.size();
         t.w->coinsin_Click();
