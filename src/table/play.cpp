@@ -79,7 +79,8 @@ void vostrel::PLAY_Click(int Index) {
     svc_.pacer.yield();
     // A second PLAY click, handled during that yield, may have played a whole
     // play and left its extra balls offered: that play stays on, and this
-    // click does nothing more.
+    // click does nothing more. Above all it keeps off the record taken below,
+    // which is that play's: an exit gives back its stake from there.
     if (engine.phase() != PlayEngine::Phase::Choosing) return;
     // Taken after the yield: coins inserted during it belong to the record
     // that an exit in the middle of this play keeps.

@@ -305,6 +305,25 @@ private slots:
         QVERIFY(!t.w->engine.gameInProgress());
     }
 
+    // The first click, back from its yield, leaves alone the record an exit
+    // keeps: the stake of the play on is given back.
+    void anExitAfterASecondClickGivesBackTheStakeOfThePlayOn() {
+        Table t;
+        t.mark({1, 2, 3, 4, 5}, 20);
+        t.drawNext({{1, 2, 3, 4}});
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 1) t.w->PLAY_Click(1);
+        };
+        t.w->PLAY_Click(10);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("20"));
+        QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("0"));
+        QCOMPARE(t.store.get("player1", "wager"), std::optional<std::string>("0"));
+    }
+
     void aRefusedSaveAtTheSettlementIsToldOnce() {
         Table t;
         t.store.failure = StoreFailure{"/cfg/Marvet/Marvet.ini", "Read-only file system"};
