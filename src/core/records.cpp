@@ -131,6 +131,23 @@ std::string slotname(SettingsStore& store, int n) {
     return store.read(kStoreApp, slotSection(n), kPlayer).value_or(std::string{});
 }
 
+bool takeFastMoney(PlayerRecord& record) {
+    constexpr std::int32_t kFastMoney = 500;
+    constexpr std::int64_t kCreditLimit = 5000;
+    if (std::int64_t{record.bank} + kFastMoney > kCreditLimit) return false;
+    record.bank += kFastMoney;  // at most 5000 after it: cannot wrap
+    addChecked(record.amountInvested, kFastMoney);
+    return true;
+}
+
+void clearFigures(PlayerRecord& record) {
+    record.amountInvested = 0;
+    record.totalWagered = 0;
+    record.totalWon = 0;
+    record.bank = 0;
+    record.gamesPlayed = 0;
+}
+
 std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record) {
     std::int32_t figure = record.bank;
     if (!addChecked(figure, -std::int64_t{record.amountInvested})) return std::nullopt;

@@ -52,6 +52,14 @@ void loadslot(MODvostrel& mod, SettingsStore& store, int n);
 // The stored name of slot n, empty when there is none.
 std::string slotname(SettingsStore& store, int n);
 
+// FAST MONEY: 500 coins into the credit, counted as put in (where that would
+// not wrap). Refused, changing nothing, when the credit would pass 5000.
+bool takeFastMoney(PlayerRecord& record);
+
+// Deleting a player's details: the credit and every statistic back to 0; the
+// name and the reel speed stay.
+void clearFigures(PlayerRecord& record);
+
 // bank - amountInvested; no value when the difference leaves 32 bits.
 std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record);
 

@@ -334,12 +334,7 @@ void frmvostreloptions::player1_KeyPress(int keyAscii) {
 }
 
 void frmvostreloptions::Btndeletedetails_Click() {
-    PlayerRecord& r = mod_.record;
-    r.amountInvested = 0;
-    r.totalWagered = 0;
-    r.totalWon = 0;
-    r.bank = 0;
-    r.gamesPlayed = 0;
+    clearFigures(mod_.record);
     saveslot(mod_, store_, messages_);
     writeCurrentPlayer(3);
     writeStats(StatsForm::Figures);
@@ -347,16 +342,11 @@ void frmvostreloptions::Btndeletedetails_Click() {
 }
 
 void frmvostreloptions::quickmoney_Click() {
-    constexpr std::int32_t kFastMoney = 500;
-    constexpr std::int64_t kCreditLimit = 5000;
-    PlayerRecord& r = mod_.record;
-    if (std::int64_t{r.bank} + kFastMoney > kCreditLimit) {
+    if (!takeFastMoney(mod_.record)) {
         inform("Sorry... You've reached the limit, \rPlease lose some more first\r(Shouldn't take long !!!)");
-        return;  // the credit stays what it was
+        return;
     }
-    r.bank += kFastMoney;
-    addChecked(r.amountInvested, kFastMoney);
-    table_.setCreditCaption(QString::number(r.bank));
+    table_.setCreditCaption(QString::number(mod_.record.bank));
 }
 
 void frmvostreloptions::setspeed_Click(int option) {
