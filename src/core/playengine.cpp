@@ -4,11 +4,6 @@
 
 namespace vostrel {
 
-namespace {
-constexpr int kBoardNumbers = 80;
-constexpr int kMostSpots = 10;
-}  // namespace
-
 // ---- the ticket ------------------------------------------------------------------------
 
 bool PlayEngine::isSpot(int n) const {
@@ -36,13 +31,13 @@ PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
         takeLineFromSpots();
         return Mark::Unmarked;
     }
-    if (spots_ >= kMostSpots) return Mark::Full;
+    if (spots_ >= kMaxSpots) return Mark::Full;
     spotNumbers_[++spots_] = static_cast<std::uint8_t>(n);
     takeLineFromSpots();
     return Mark::Marked;
 }
 
-int PlayEngine::autoSelectCount() const { return spots_ < kMinSpots ? kMostSpots : spots_; }
+int PlayEngine::autoSelectCount() const { return spots_ < kMinSpots ? kMaxSpots : spots_; }
 
 bool PlayEngine::autoSelect(RandomSource& random) {
     if (phase_ != Phase::Choosing) return false;
@@ -77,7 +72,7 @@ void PlayEngine::setStake(int flutes) {
 }
 
 bool PlayEngine::setBet(int bet) {
-    if (phase_ != Phase::Choosing || (bet != 1 && bet != 2 && bet != 5 && bet != 10)) return false;
+    if (phase_ != Phase::Choosing || !isBet(bet)) return false;
     betPerFlute_ = static_cast<std::uint8_t>(bet);
     setStake(flutesPlayed_);
     return true;
@@ -87,7 +82,7 @@ bool PlayEngine::setBet(int bet) {
 
 PlayEngine::Refusal PlayEngine::accept(int flutes, PlayerRecord& rec) {
     if (phase_ != Phase::Choosing) return Refusal::OutOfTurn;
-    if (flutes != 1 && flutes != 3 && flutes != 5 && flutes != 10) return Refusal::NoSuchPlay;
+    if (!isPlay(flutes)) return Refusal::NoSuchPlay;
     playWinnings_ = 0;
     nextDropBall_ = 1;
     setStake(flutes);

@@ -9,6 +9,7 @@
 // player drives that window, while the fairness tool and the benchmark play
 // the engine bare. So every one of them runs the same rules, and none of them
 // can put the engine in a state no play reaches.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -18,6 +19,13 @@
 #include "core/services.h"
 
 namespace vostrel {
+
+// The bets, in coins a flute, and the PLAYs: how many flutes, from the first,
+// a play plays.
+inline constexpr std::array<int, 4> kBets{1, 2, 5, 10};
+inline constexpr std::array<int, 4> kPlays{1, 3, 5, 10};
+constexpr bool isBet(int coins) { return std::find(kBets.begin(), kBets.end(), coins) != kBets.end(); }
+constexpr bool isPlay(int flutes) { return std::find(kPlays.begin(), kPlays.end(), flutes) != kPlays.end(); }
 
 // What becomes of a drawn ball.
 enum class BallKind {
@@ -148,7 +156,7 @@ public:
     int nextDropBall() const { return nextDropBall_; }  // the falling ball that lands next
 
 private:
-    static bool inTicket(int i) { return i >= 1 && i <= 10; }
+    static bool inTicket(int i) { return i >= 1 && i <= kMaxSpots; }
     static bool inFlute(int f) { return f >= 1 && f <= kFlutes; }
     static bool inStack(int f, int p) { return inFlute(f) && p >= 1 && p <= 10; }
     void setStake(int flutes);

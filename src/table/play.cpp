@@ -68,7 +68,7 @@ void vostrel::showGameButtons(bool show) {
 }
 
 void vostrel::PLAY_Click(int Index) {
-    if (Index != 1 && Index != 3 && Index != 5 && Index != 10) return;
+    if (!isPlay(Index)) return;
 
     const int board = Index == 10 ? 1 : Index == 1 ? 2 : Index == 3 ? 3 : 4;
     ballplay->setPicture(ImageList2(board), board);
