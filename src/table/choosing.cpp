@@ -21,7 +21,7 @@ void vostrel::payoutpanels() {
     const int lowest = lowestPayingCount(spots);
     if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
     for (int h = lowest; h <= spots; ++h)
-        payPanelFor(h)->setCaption(QString::number(std::int32_t{engine.betPerFlute()} * *multiplier(spots, h)));
+        payPanelFor(h)->setCaption(QString::number(prizeFor(spots, h, false, engine.betPerFlute())));
 }
 
 void vostrel::showLuckyBalls(int shownBefore) {
