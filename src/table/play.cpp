@@ -72,7 +72,6 @@ void vostrel::PLAY_Click(int Index) {
 
     const int board = Index == 10 ? 1 : Index == 1 ? 2 : Index == 3 ? 3 : 4;
     ballplay->setPicture(ImageList2(board), board);
-    flutesPlayedCopy = static_cast<std::int16_t>(Index);
     ballflash.stop();
     winnings->setCaption(QString());
     showLuckyBalls();
@@ -82,6 +81,9 @@ void vostrel::PLAY_Click(int Index) {
     // click does nothing more. Above all it keeps off the record taken below,
     // which is that play's: an exit gives back its stake from there.
     if (engine.phase() != PlayEngine::Phase::Choosing) return;
+    // Such a click, refused or played to its end, lit the board of its own
+    // PLAY: this one shows its own again.
+    ballplay->setPicture(ImageList2(board), board);
     // Taken after the yield: coins inserted during it belong to the record
     // that an exit in the middle of this play keeps.
     recordAtPlayStart_ = mod_.record;
@@ -161,7 +163,7 @@ void vostrel::showMiss(int f, PictureBox* b, PictureBox* marker, int pauseMillis
 }
 
 void vostrel::mainBall(int f, int n, BallKind kind) {
-    const bool played = f <= flutesPlayedCopy;
+    const bool played = f <= engine.flutesPlayed();
     PictureBox* b = dropballAt(engine.nextDropBall());
     if (kind == BallKind::Wild) {
         if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);

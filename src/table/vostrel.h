@@ -81,7 +81,6 @@ public:
     std::int16_t fluteLeft[11] = {};
     std::int16_t winFlashTick = 0;
     std::int16_t extraBlinkTick = 0;
-    std::int16_t flutesPlayedCopy = 0;
 
     // ---- controls -------------------------------------------------------------------
     QWidget* table = nullptr;  // the client area

@@ -305,6 +305,26 @@ private slots:
         QVERIFY(!t.w->engine.gameInProgress());
     }
 
+    // A PLAY 1 handled while a PLAY 10 yields before it counts plays first and
+    // settles at once; then the PLAY 10 plays, and shows all ten flutes played.
+    void aPlayAfterASecondClickShowsItsOwnFlutesPlayed() {
+        Table t;
+        t.mark({1, 2, 3});
+        t.mod.record.reelSpeed = 60;
+        t.drawNext(std::vector<std::vector<int>>(10, std::vector<int>{1}));  // one hit a flute: no prize
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 1) t.w->PLAY_Click(1);
+        };
+        t.w->PLAY_Click(10);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.mod.record.gamesPlayed, 2);
+        QCOMPARE(t.mod.record.totalWagered, 1 + 10);
+        QCOMPARE(t.w->ballplay->pictureIndex(), 1);  // every flute lit
+        for (int f = 1; f <= 10; ++f)
+            QCOMPARE(t.w->dropball[t.w->engine.stackBall(f, 1)]->pictureIndex(), 1);
+    }
+
     // The first click, back from its yield, leaves alone the record an exit
     // keeps: the stake of the play on is given back.
     void anExitAfterASecondClickGivesBackTheStakeOfThePlayOn() {
