@@ -36,8 +36,6 @@ QString slotCaption(const std::string& name) {
     return name.empty() ? QStringLiteral("Vacant") : upper(name);
 }
 
-QString tableCaption(const std::string& name) { return QStringLiteral("Current Player") + blanks(7) + upper(name); }
-
 QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
                   const QColor& fore, const QColor& back = QColor(), bool border = false) {
     auto* l = new QLabel(parent);
@@ -291,13 +289,13 @@ void frmvostreloptions::machine_Click(int slot) {
     pacer_.yield();
     if (!self || closed_) {
         table.setCreditCaption(QString::number(mod.record.bank));
-        table.setTableCaption(tableCaption(mod.record.currentPlayer));
+        table.setTableCaption(tableCaption(upper(mod.record.currentPlayer)));
         return;
     }
 
     writeCurrentPlayer(3);
     table_.setCreditCaption(QString::number(mod_.record.bank));
-    table_.setTableCaption(tableCaption(mod_.record.currentPlayer));
+    table_.setTableCaption(tableCaption(upper(mod_.record.currentPlayer)));
     machine[static_cast<std::size_t>(slot)]->setCaption(slotCaption(mod_.record.currentPlayer));
     writeDeleteCaption();
     if (mod_.record.gamesPlayed == 0) {
@@ -327,7 +325,7 @@ void frmvostreloptions::player1_KeyPress(int keyAscii) {
     player1->clear();
     writeCurrentPlayer(2);
     table_.setCreditCaption(QString::number(mod_.record.bank));
-    table_.setTableCaption(tableCaption(mod_.record.currentPlayer));
+    table_.setTableCaption(tableCaption(upper(mod_.record.currentPlayer)));
     machine[static_cast<std::size_t>(currentSlotNumber())]->setCaption(slotCaption(mod_.record.currentPlayer));
     saveslot(mod_, store_, messages_);
     writeDeleteCaption();

@@ -236,8 +236,7 @@ void vostrel::Form_Load() {
     show();
     whenFramed(this, [this](const QMargins& frame) { moveFrameTo(this, QPoint(0, 0), frame); });
     loadslot(mod_, svc_.store, 1);  // also makes "1" the current slot
-    setWindowTitle(QStringLiteral("Current Player       ") +
-                   QString::fromStdString(mod_.record.currentPlayer));
+    setWindowTitle(tableCaption(QString::fromStdString(mod_.record.currentPlayer)));
     credit->setCaption(QString::number(mod_.record.bank));
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (mod_.record.reelSpeed < 1) mod_.record.reelSpeed = 1;
