@@ -362,7 +362,7 @@ void frmvostreloptions::Form_QueryUnload() {
     if (closed_) return;
     closed_ = true;
     table_.setTableEnabled(true);
-    if (mod_.record.reelSpeed == 0) mod_.record.reelSpeed = 1;
+    raiseUnsetReelSpeed(mod_.record);
     saveslot(mod_, store_, messages_);
     player1->clear();
     table_.showTable();

@@ -239,7 +239,7 @@ void vostrel::Form_Load() {
     setWindowTitle(tableCaption(QString::fromStdString(mod_.record.currentPlayer)));
     credit->setCaption(QString::number(mod_.record.bank));
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (mod_.record.reelSpeed < 1) mod_.record.reelSpeed = 1;
+    raiseReelSpeedAtStartUp(mod_.record);
     PLAY[1]->setFocus();
     playSound(Sound::Win);
     for (int i = 2; i <= 60; ++i) {

@@ -230,6 +230,21 @@ TEST(Records, SavingAVacantSlotKeepsItVacant) {
     EXPECT_EQ(slotname(store, 6), "");
 }
 
+// The start-up repairs any speed below 1; the options window, closing, only a 0.
+TEST(Records, ReelSpeedRepairs) {
+    struct Case { std::int16_t stored, atStartUp, atClose; };
+    const std::int16_t min = std::numeric_limits<std::int16_t>::min();
+    for (const Case& c : {Case{0, 1, 1}, Case{-5, 1, -5}, Case{min, 1, min}, Case{1, 1, 1}, Case{2, 2, 2},
+                          Case{60, 60, 60}}) {
+        PlayerRecord startUp{7, 8, 9, 10, 11, c.stored, "ann"};
+        PlayerRecord close = startUp;
+        raiseReelSpeedAtStartUp(startUp);
+        raiseUnsetReelSpeed(close);
+        EXPECT_EQ(startUp, (PlayerRecord{7, 8, 9, 10, 11, c.atStartUp, "ann"})) << c.stored;
+        EXPECT_EQ(close, (PlayerRecord{7, 8, 9, 10, 11, c.atClose, "ann"})) << c.stored;
+    }
+}
+
 // FAST MONEY up to a credit of 5000 and no further; what is put in counts
 // on, left as it is where it would wrap, as COINS leaves it.
 TEST(Records, FastMoneyStopsAtTheCreditLimit) {
