@@ -12,10 +12,6 @@ bool PlayEngine::isSpot(int n) const {
     return false;
 }
 
-void PlayEngine::takeLineFromSpots() {
-    if (spots_ >= kMinSpots && spots_ <= kMaxSpots) suspenseHits_ = static_cast<std::uint8_t>(lineOf(spots_));
-}
-
 PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
     if (phase_ != Phase::Choosing || n < 1 || n > kBoardNumbers) return Mark::Refused;
     if (bank <= 0) return Mark::NoCredit;
@@ -28,12 +24,10 @@ PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
         for (int i = 1; i <= spots_; ++i)
             if (spotNumbers_[i] != 0) spotNumbers_[++kept] = spotNumbers_[i];
         --spots_;
-        takeLineFromSpots();
         return Mark::Unmarked;
     }
     if (spots_ >= kMaxSpots) return Mark::Full;
     spotNumbers_[++spots_] = static_cast<std::uint8_t>(n);
-    takeLineFromSpots();
     return Mark::Marked;
 }
 
@@ -47,7 +41,6 @@ bool PlayEngine::autoSelect(RandomSource& random) {
     drawSpots(count, random, picks);
     std::copy(std::begin(picks), std::end(picks), spotNumbers_.begin());
     spots_ = static_cast<std::uint8_t>(count);
-    takeLineFromSpots();
     return true;
 }
 
@@ -132,7 +125,7 @@ BallKind PlayEngine::mainBallKind(int f, int n) const {
     if (n == kWildBall) return BallKind::Wild;
     // Below the line only the spots fall; from the line on every ball does,
     // so the player sees each miss while the flute is one hit from paying.
-    if (fluteHits_[f] < suspenseHits_) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
+    if (fluteHits_[f] < suspenseHits()) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
     return isSpot(n) ? BallKind::Hit : BallKind::Miss;
 }
 

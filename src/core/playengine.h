@@ -133,9 +133,6 @@ public:
     int betPerFlute() const { return betPerFlute_; }
     int flutesPlayed() const { return flutesPlayed_; }
     int totalBet() const { return totalBet_; }  // the stake of a play
-    // The line: from this many hits on, every ball of a flute falls. Follows the
-    // spots while they are 3 to 10, and keeps the last such line otherwise.
-    int suspenseHits() const { return suspenseHits_; }
 
     // Ball k (1..23) of flute f; a WILD that fell reads 0.
     int drawn(int f, int k) const { return inFlute(f) && k >= 1 && k <= kDrawnPerFlute ? drawn_[f][k] : 0; }
@@ -159,8 +156,10 @@ private:
     static bool inTicket(int i) { return i >= 1 && i <= kMaxSpots; }
     static bool inFlute(int f) { return f >= 1 && f <= kFlutes; }
     static bool inStack(int f, int p) { return inFlute(f) && p >= 1 && p <= 10; }
+    // The line: from this many hits on, every ball of a flute falls. A play
+    // always has 3 to 10 spots, so it is always the line of the spots played.
+    int suspenseHits() const { return lineOf(spots_); }
     void setStake(int flutes);
-    void takeLineFromSpots();
     void land(int f, int n);
     BallKind mainBallKind(int f, int n) const;
     bool settleFluteMainDraw(int f);
@@ -178,7 +177,6 @@ private:
     std::uint8_t betPerFlute_ = 0;
     std::uint8_t flutesPlayed_ = 0;
     std::int16_t totalBet_ = 0;
-    std::uint8_t suspenseHits_ = 0;
 
     // The play.
     std::int16_t drawn_[kFlutes + 1][kDrawnPerFlute + 2] = {};  // [flute][1..23], as the pre-draw fills it

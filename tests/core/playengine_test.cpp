@@ -63,7 +63,6 @@ protected:
     void SetUp() override {
         for (int n = 1; n <= 5; ++n) ASSERT_EQ(e.markOrUnmark(n, 100), Mark::Marked);
         ASSERT_TRUE(e.setBet(2));
-        ASSERT_EQ(e.suspenseHits(), 2);
         record.bank = 100;
     }
     // PLAY 3, whose pre-draw brings these flutes.
@@ -148,7 +147,7 @@ struct Seen {
     Phase phase;
     PlayerRecord record;
     std::int32_t winnings;
-    std::vector<int> ticket;  // spots, the ten places, bet, flutes, stake, line
+    std::vector<int> ticket;  // spots, the ten places, bet, flutes, stake
     std::vector<int> flutes;  // hits, WILD, offer, won, the stacks, the balls
     bool operator==(const Seen&) const = default;
 };
@@ -156,7 +155,7 @@ struct Seen {
 Seen seen(const PlayEngine& e, const PlayerRecord& record) {
     Seen s{e.phase(), record, e.playWinnings(), {e.spots()}, {e.nextDropBall(), e.wildRejects()}};
     for (int i = 1; i <= 10; ++i) s.ticket.push_back(e.spotNumbers(i));
-    s.ticket.insert(s.ticket.end(), {e.betPerFlute(), e.flutesPlayed(), e.totalBet(), e.suspenseHits()});
+    s.ticket.insert(s.ticket.end(), {e.betPerFlute(), e.flutesPlayed(), e.totalBet()});
     for (int f = 1; f <= kFlutes; ++f) {
         s.flutes.insert(s.flutes.end(), {e.fluteHits(f), e.fluteWild(f), e.fluteExtra(f), e.fluteWon(f)});
         for (int p = 1; p <= 10; ++p) s.flutes.insert(s.flutes.end(), {e.stackBall(f, p), e.stackNumber(f, p)});
@@ -241,15 +240,13 @@ TEST(PlayEngineRefusal, TakesBackWhatItCounted) {
 }
 
 // The ticket: 3 to 10 spots in marking order, an unmark closing the gap, no
-// marking without credit, AUTO SELECT and ERASE, and the line following the
-// spots; the bet is one of the four.
+// marking without credit, AUTO SELECT and ERASE; the bet is one of the four.
 TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     PlayEngine e;
     EXPECT_EQ(e.markOrUnmark(5, 0), Mark::NoCredit);
     EXPECT_EQ(e.markOrUnmark(81, 10), Mark::Refused);
     EXPECT_EQ(e.markOrUnmark(0, 10), Mark::Refused);
     for (int n : {5, 7, 9}) EXPECT_EQ(e.markOrUnmark(n, 10), Mark::Marked);
-    EXPECT_EQ(e.suspenseHits(), lineOf(3));
     EXPECT_EQ(e.markOrUnmark(7, -3), Mark::NoCredit);  // unmarking asks for credit too
     EXPECT_EQ(e.markOrUnmark(7, 10), Mark::Unmarked);
     EXPECT_EQ(e.spots(), 2);
@@ -257,11 +254,9 @@ TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     EXPECT_EQ(e.spotNumbers(2), 9);
     EXPECT_EQ(e.spotNumbers(3), 9);  // the place past the spots keeps what it held
     EXPECT_FALSE(e.isSpot(7));
-    EXPECT_EQ(e.suspenseHits(), lineOf(3));  // two spots have no line: the last one stays
     for (int n = 11; n <= 18; ++n) EXPECT_EQ(e.markOrUnmark(n, 10), Mark::Marked);
     EXPECT_EQ(e.markOrUnmark(19, 10), Mark::Full);
     EXPECT_EQ(e.spots(), 10);
-    EXPECT_EQ(e.suspenseHits(), lineOf(10));
 
     EXPECT_TRUE(e.erase());
     EXPECT_EQ(e.spots(), 0);
@@ -273,7 +268,6 @@ TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     EXPECT_EQ(e.autoSelectCount(), 7);
     EXPECT_TRUE(e.autoSelect(random));
     EXPECT_EQ(e.spots(), 7);
-    EXPECT_EQ(e.suspenseHits(), lineOf(7));
 
     EXPECT_FALSE(e.setBet(3));
     EXPECT_TRUE(e.setBet(10));
