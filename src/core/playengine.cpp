@@ -104,7 +104,10 @@ bool PlayEngine::draw(RandomSource& random) {
         fluteExtra_[f] = false;
         fluteHits_[f] = 0;
         fluteWild_[f] = false;
-        for (int p = 1; p <= 10; ++p) stackBall_[f][p] = 0;
+        for (int p = 1; p <= 10; ++p) {
+            stackBall_[f][p] = 0;
+            stackNumber_[f][p] = 0;
+        }
     }
     picknums(drawn_, wildRejects_, random);
     phase_ = Phase::Drawn;

@@ -142,6 +142,24 @@ TEST_F(PlayEngineTest, APlayWithoutExtraBallsSettlesAtTheMainDraw) {
     EXPECT_EQ(e.phase(), Phase::Choosing);
 }
 
+// The next play's draw starts every flute empty: nothing of the last stacks
+// is left to read, not even the numbers.
+TEST_F(PlayEngineTest, TheNextDrawEmptiesTheStacks) {
+    playDrawing({{}, flute({1, 2, kWildBall}, {})});
+    ASSERT_TRUE(e.runMainDraw(view));
+    ASSERT_EQ(stack(e, 2), (std::vector<int>{1, 2, kWildBall}));
+    ASSERT_EQ(e.settleMainDraw(record), PlayEngine::MainDrawEnd::Settled);
+    playDrawing({});
+    for (int f = 1; f <= kFlutes; ++f) {
+        EXPECT_EQ(e.fluteHits(f), 0);
+        EXPECT_FALSE(e.fluteWild(f));
+        for (int p = 1; p <= 10; ++p) {
+            EXPECT_EQ(e.stackBall(f, p), 0) << "flute " << f << ", place " << p;
+            EXPECT_EQ(e.stackNumber(f, p), 0) << "flute " << f << ", place " << p;
+        }
+    }
+}
+
 // Everything a caller can read, to see that a refused action left it alone.
 struct Seen {
     Phase phase;
