@@ -40,16 +40,17 @@ void playOn(benchmark::State& state, RandomSource& random) {
     PlayEngine engine;
     for (int n : kPicked) engine.markOrUnmark(n, kBank);
     engine.setBet(10);
-    MODvostrel mod;
+    PlayerRecord record;
     PlayView bare;
     std::int64_t paid = 0;
     for (auto _ : state) {
-        mod.record.bank = kBank;  // never runs dry
-        engine.accept(kFlutes, mod);
+        record.bank = kBank;  // never runs dry
+        engine.accept(kFlutes, record);
         engine.draw(random);
         engine.runMainDraw(bare);
-        if (engine.settleMainDraw(mod) == PlayEngine::MainDrawEnd::ExtraBallsOffered) engine.runExtraPhase(bare, mod);
-        paid += mod.playWinnings;
+        if (engine.settleMainDraw(record) == PlayEngine::MainDrawEnd::ExtraBallsOffered)
+            engine.runExtraPhase(bare, record);
+        paid += engine.playWinnings();
     }
     state.SetItemsProcessed(state.iterations() * kFlutes);
     state.counters["paid_per_flute"] = benchmark::Counter(

@@ -110,7 +110,6 @@ int paceTable(int plays) {
     TimingPacer pacer;
     vostrel::bench::SeededTable table(pacer);
     vostrel::vostrel& w = table.w;
-    vostrel::MODvostrel& mod = table.mod;
 
     const int speeds[] = {1, 2, 4, 10, 30, 60};
     const int spotCounts[] = {3, 5, 10};
@@ -130,7 +129,7 @@ int paceTable(int plays) {
                 pacer.micros = 0;
                 w.PLAY_Click(10);
                 cell.seconds.push_back(double(pacer.micros) / 1e6);
-                if (mod.gameInProgress == 1) {
+                if (w.engine.gameInProgress()) {
                     pacer.micros = 0;
                     w.extraballs_Click();
                     extraMicros += pacer.micros;
@@ -187,7 +186,7 @@ int playCost(int plays) {
         const Usage before = Usage::now();
         const Clock::time_point start = Clock::now();
         w.PLAY_Click(10);
-        if (table.mod.gameInProgress == 1) w.extraballs_Click();
+        if (w.engine.gameInProgress()) w.extraballs_Click();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const Usage after = Usage::now();
         const double playCpu = after.cpuSeconds - before.cpuSeconds;

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
             w.AUTOSELECT_Click();
             w.PLAY_Click(10);
             pacer.endFall();
-            if (mod.gameInProgress == 1) {
+            if (w.engine.gameInProgress()) {
                 mod.record.reelSpeed = static_cast<std::int16_t>(speed);
                 pacer.inExtraPhase = true;
                 w.extraballs_Click();

@@ -58,14 +58,14 @@ struct FluteResult {
 // The rest of a play already accepted and drawn, as the table plays it, with
 // what every flute came to. A flute offered extra balls was worth, when its
 // main draw ended, what its count then would have paid.
-inline std::array<FluteResult, kFlutes + 1> playDrawnPlay(PlayEngine& e, MODvostrel& mod) {
+inline std::array<FluteResult, kFlutes + 1> playDrawnPlay(PlayEngine& e, PlayerRecord& record) {
     PlayView bare;
     e.runMainDraw(bare);
-    const bool offer = e.settleMainDraw(mod) == PlayEngine::MainDrawEnd::ExtraBallsOffered;
+    const bool offer = e.settleMainDraw(record) == PlayEngine::MainDrawEnd::ExtraBallsOffered;
     std::array<std::int32_t, kFlutes + 1> atMainCount{};
     for (int f = 1; f <= kFlutes; ++f)
         if (e.fluteExtra(f)) atMainCount[f] = prizeFor(e.spots(), e.fluteHits(f), e.fluteWild(f), e.betPerFlute());
-    if (offer) e.runExtraPhase(bare, mod);
+    if (offer) e.runExtraPhase(bare, record);
     std::array<FluteResult, kFlutes + 1> results{};
     for (int f = 1; f <= kFlutes; ++f) {
         FluteResult& r = results[static_cast<std::size_t>(f)];
@@ -95,11 +95,11 @@ inline FluteResult settleFlute(int spots, int mainHits, bool mainWild, int extra
     layOut(kMainBalls, mainHits, mainWild);
     layOut(kExtraBalls, extraHits, extraWild);
     ScriptedRandom scripted(scriptDraw({flute}, e.wildRejects()));
-    MODvostrel mod;
-    mod.record.bank = 1;
-    e.accept(1, mod);
+    PlayerRecord record;
+    record.bank = 1;
+    e.accept(1, record);
     e.draw(scripted);
-    return playDrawnPlay(e, mod)[1];
+    return playDrawnPlay(e, record)[1];
 }
 
 // ---- tallies ----------------------------------------------------------------------
@@ -160,18 +160,18 @@ inline void playPlays(int spots, int flutesPlayed, std::int64_t plays, RandomSou
     PlayEngine e;
     for (int n = 1; n <= spots; ++n) e.markOrUnmark(n, 1);  // AUTO SELECT keeps the count
     e.setBet(1);
-    MODvostrel mod;
+    PlayerRecord record;
     Money& money = t.money[static_cast<std::size_t>(spots)];
     for (std::int64_t p = 0; p < plays; ++p) {
         e.autoSelect(source);
         std::array<bool, kWildBall + 1> marked{};
         for (int i = 1; i <= spots; ++i) marked[static_cast<std::size_t>(e.spotNumbers(i))] = true;
-        mod.record = PlayerRecord{};
+        record = PlayerRecord{};
         // The stake of PLAY 10 whatever is played, and no more: winnings never
         // pile up, and a stake taken for flutes left out shows in the credit
         // rather than as a refusal.
-        mod.record.bank = kFlutes;
-        e.accept(flutesPlayed, mod);
+        record.bank = kFlutes;
+        e.accept(flutesPlayed, record);
         const std::int64_t before = source.reseeds;
         e.draw(source);
         t.attempts += source.reseeds - before;
@@ -193,7 +193,7 @@ inline void playPlays(int spots, int flutesPlayed, std::int64_t plays, RandomSou
             if (mainWild || extraWild) ++t.wildFlutes;
             if (!mainWild) ++t.hits[static_cast<std::size_t>(spots)][static_cast<std::size_t>(mainHits)];
         }
-        const auto results = playDrawnPlay(e, mod);
+        const auto results = playDrawnPlay(e, record);
         std::int64_t playWon = 0;
         for (int f = 1; f <= kFlutes; ++f) {
             const FluteResult& r = results[static_cast<std::size_t>(f)];
@@ -211,7 +211,7 @@ inline void playPlays(int spots, int flutesPlayed, std::int64_t plays, RandomSou
             }
         }
         money.won += playWon;
-        if (mod.record.bank != kFlutes - flutesPlayed + playWon) ++money.playsMissettled;
+        if (record.bank != kFlutes - flutesPlayed + playWon) ++money.playsMissettled;
     }
     t.rejectsLeft += e.wildRejects();
 }

@@ -130,15 +130,15 @@ private:
         if (frmvostreloptions* o = options(); o && chance(0.85)) return actOnOptions(o);
         if (aboutvostrel* a = aboutvostrel::instance(); a && a->isVisible() && chance(0.85)) return actOnAbout(a);
         switch (pick(16)) {
-        case 0: case 1: case 2: clickAt(w.a[1 + pick(80)]); break;
+        case 0: case 1: case 2: clickAt(w.a[1 + pick(kBoardNumbers)]); break;
         case 3: clickAt(w.AUTOSELECT); break;
         case 4: clickAt(w.RUBBER); break;
         case 5: clickAt(w.btnBET[1 + pick(4)]); break;
         case 6: case 7: {
-            static const int plays[4] = {1, 3, 5, 10};
             const long long boxes = messages_.shown;
             const std::int32_t games = mod_.record.gamesPlayed;
-            clickAt(w.PLAY[plays[pick(4)]]);
+            const std::size_t play = static_cast<std::size_t>(pick(static_cast<int>(kPlays.size())));
+            clickAt(w.PLAY[static_cast<std::size_t>(kPlays[play])]);
             summary_.refusals += messages_.shown - boxes;
             if (mod_.record.gamesPlayed > games) summary_.plays += mod_.record.gamesPlayed - games;
             break;
@@ -219,7 +219,7 @@ private:
         if (w.engine.spots() < 0 || w.engine.spots() > 10) return fail("spots " + std::to_string(w.engine.spots()));
         // The board shows the ticket: a red ball for every spot, and no other.
         int red = 0;
-        for (int n = 1; n <= 80; ++n) {
+        for (int n = 1; n <= kBoardNumbers; ++n) {
             const bool shownMarked = w.a[static_cast<std::size_t>(n)]->pictureIndex() == 2;
             if (shownMarked != w.engine.isSpot(n))
                 return fail("ball " + std::to_string(n) + (shownMarked ? " red, not a spot" : " a spot, not red"));
@@ -228,7 +228,7 @@ private:
         if (red != w.engine.spots()) return fail(std::to_string(red) + " red balls for " + std::to_string(w.engine.spots()) + " spots");
         for (int i = 1; i <= w.engine.spots(); ++i) {
             const int n = w.engine.spotNumbers(i);
-            if (n < 1 || n > 80) return fail("spot " + std::to_string(n) + " off the board");
+            if (n < 1 || n > kBoardNumbers) return fail("spot " + std::to_string(n) + " off the board");
             for (int j = 1; j < i; ++j)
                 if (w.engine.spotNumbers(j) == n) return fail("spot " + std::to_string(n) + " twice");
         }
@@ -237,7 +237,7 @@ private:
             return fail("a figure went negative or wrapped");
         // The store starts empty, so every slot starts at a balance of 0 and a
         // deletion puts it back there; coins put in, staked and won all balance.
-        if (mod_.gameInProgress == 0 && balance() != 0)
+        if (!w.engine.gameInProgress() && balance() != 0)
             return fail("coins appeared or vanished: bank - invested + wagered - won = " +
                         std::to_string(balance()));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Module-level state shared by every window: the player record of the current
-// slot, the play flags and the sound bank.
+// slot and the sound bank. Whether a play is on, and what it has won, the play
+// engine keeps.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -54,8 +55,6 @@ private:
 struct MODvostrel {
     PlayerRecord record;
     std::string currentSlot = "1";      // "1".."6", never stored
-    std::int16_t gameInProgress = 0;    // 1 from an accepted PLAY until it is settled
-    std::int32_t playWinnings = 0;      // coins won by the current play
     bool saveFailureReported = false;   // told of the refused saves since the last good one
     SoundBank sounds;
 };

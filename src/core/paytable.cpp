@@ -52,8 +52,6 @@ bool inExtraBallBand(int spots, int hits) {
     return knownSpots(spots) && hits > lowestPaying(spots) && hits < spots;
 }
 
-std::int32_t topMultiplier(int spots) { return pay(spots, spots); }
-
 int stopLineOf(int spots) { return knownSpots(spots) ? lineOf(spots) + 1 : 0; }
 
 bool isWinningCount(int spots, int hits) {

@@ -1,7 +1,7 @@
 #pragma once
 // The pay table and the prize rule. One table of multipliers; every other
-// figure the table window needs (the line, the extra-ball band, the top prize)
-// is worked out from it, so the two can never disagree.
+// figure (the line, the extra-ball band, the top prize the prize rule doubles
+// for every spot and the WILD) is worked out from it, so none can disagree.
 //
 // Spot counts outside 3..10 and any hit count are accepted everywhere: a count
 // the table does not know simply pays nothing.
@@ -25,9 +25,6 @@ int lineOf(int spots);
 // Counts strictly between the lowest paying count and a full house: the main
 // draw pays nothing for them but offers the three extra balls.
 bool inExtraBallBand(int spots, int hits);
-
-// The multiplier for every spot hit; 0 for an unknown spot count.
-std::int32_t topMultiplier(int spots);
 
 // Which of the four stop lines (2..5) marks the line; 0 for an unknown spot count.
 int stopLineOf(int spots);

@@ -4,21 +4,12 @@
 
 namespace vostrel {
 
-namespace {
-constexpr int kBoardNumbers = 80;
-constexpr int kMostSpots = 10;
-}  // namespace
-
 // ---- the ticket ------------------------------------------------------------------------
 
 bool PlayEngine::isSpot(int n) const {
     for (int i = 1; i <= spots_; ++i)
         if (spotNumbers_[i] == n) return true;
     return false;
-}
-
-void PlayEngine::takeLineFromSpots() {
-    if (spots_ >= kMinSpots && spots_ <= kMaxSpots) suspenseHits_ = static_cast<std::uint8_t>(lineOf(spots_));
 }
 
 PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
@@ -33,16 +24,14 @@ PlayEngine::Mark PlayEngine::markOrUnmark(int n, std::int32_t bank) {
         for (int i = 1; i <= spots_; ++i)
             if (spotNumbers_[i] != 0) spotNumbers_[++kept] = spotNumbers_[i];
         --spots_;
-        takeLineFromSpots();
         return Mark::Unmarked;
     }
-    if (spots_ >= kMostSpots) return Mark::Full;
+    if (spots_ >= kMaxSpots) return Mark::Full;
     spotNumbers_[++spots_] = static_cast<std::uint8_t>(n);
-    takeLineFromSpots();
     return Mark::Marked;
 }
 
-int PlayEngine::autoSelectCount() const { return spots_ < kMinSpots ? kMostSpots : spots_; }
+int PlayEngine::autoSelectCount() const { return spots_ < kMinSpots ? kMaxSpots : spots_; }
 
 bool PlayEngine::autoSelect(RandomSource& random) {
     if (phase_ != Phase::Choosing) return false;
@@ -52,7 +41,6 @@ bool PlayEngine::autoSelect(RandomSource& random) {
     drawSpots(count, random, picks);
     std::copy(std::begin(picks), std::end(picks), spotNumbers_.begin());
     spots_ = static_cast<std::uint8_t>(count);
-    takeLineFromSpots();
     return true;
 }
 
@@ -77,7 +65,7 @@ void PlayEngine::setStake(int flutes) {
 }
 
 bool PlayEngine::setBet(int bet) {
-    if (phase_ != Phase::Choosing || (bet != 1 && bet != 2 && bet != 5 && bet != 10)) return false;
+    if (phase_ != Phase::Choosing || !isBet(bet)) return false;
     betPerFlute_ = static_cast<std::uint8_t>(bet);
     setStake(flutesPlayed_);
     return true;
@@ -85,12 +73,11 @@ bool PlayEngine::setBet(int bet) {
 
 // ---- the play ----------------------------------------------------------------------------
 
-PlayEngine::Refusal PlayEngine::accept(int flutes, MODvostrel& mod) {
+PlayEngine::Refusal PlayEngine::accept(int flutes, PlayerRecord& rec) {
     if (phase_ != Phase::Choosing) return Refusal::OutOfTurn;
-    if (flutes != 1 && flutes != 3 && flutes != 5 && flutes != 10) return Refusal::NoSuchPlay;
-    mod.playWinnings = 0;
+    if (!isPlay(flutes)) return Refusal::NoSuchPlay;
+    playWinnings_ = 0;
     nextDropBall_ = 1;
-    PlayerRecord& rec = mod.record;
     setStake(flutes);
     const bool counted = addChecked(rec.gamesPlayed, 1);
     const bool wagered = addChecked(rec.totalWagered, totalBet_);
@@ -104,7 +91,6 @@ PlayEngine::Refusal PlayEngine::accept(int flutes, MODvostrel& mod) {
         if (wagered) addChecked(rec.totalWagered, -std::int64_t{totalBet_});
         return refusal;
     }
-    mod.gameInProgress = 1;
     rec.bank -= totalBet_;  // 1..100 and at most the credit: cannot wrap
     phase_ = Phase::Accepted;
     return Refusal::None;
@@ -118,7 +104,10 @@ bool PlayEngine::draw(RandomSource& random) {
         fluteExtra_[f] = false;
         fluteHits_[f] = 0;
         fluteWild_[f] = false;
-        for (int p = 1; p <= 10; ++p) stackBall_[f][p] = 0;
+        for (int p = 1; p <= 10; ++p) {
+            stackBall_[f][p] = 0;
+            stackNumber_[f][p] = 0;
+        }
     }
     picknums(drawn_, wildRejects_, random);
     phase_ = Phase::Drawn;
@@ -139,7 +128,7 @@ BallKind PlayEngine::mainBallKind(int f, int n) const {
     if (n == kWildBall) return BallKind::Wild;
     // Below the line only the spots fall; from the line on every ball does,
     // so the player sees each miss while the flute is one hit from paying.
-    if (fluteHits_[f] < suspenseHits_) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
+    if (fluteHits_[f] < suspenseHits()) return isSpot(n) ? BallKind::QuietHit : BallKind::Unseen;
     return isSpot(n) ? BallKind::Hit : BallKind::Miss;
 }
 
@@ -175,30 +164,29 @@ bool PlayEngine::settleFluteMainDraw(int f) {
     return false;
 }
 
-void PlayEngine::collectPrizes(MODvostrel& mod) {
+void PlayEngine::collectPrizes() {
     for (int f = 1; f <= kFlutes; ++f) {
-        addChecked(mod.playWinnings, flutePrize_[f]);
+        addChecked(playWinnings_, flutePrize_[f]);
         flutePrize_[f] = 0;
     }
 }
 
-void PlayEngine::settle(MODvostrel& mod) {
-    addChecked(mod.record.bank, mod.playWinnings);
-    addChecked(mod.record.totalWon, mod.playWinnings);
-    mod.gameInProgress = 0;
+void PlayEngine::settle(PlayerRecord& record) {
+    addChecked(record.bank, playWinnings_);
+    addChecked(record.totalWon, playWinnings_);
     phase_ = Phase::Choosing;
 }
 
-PlayEngine::MainDrawEnd PlayEngine::settleMainDraw(MODvostrel& mod) {
+PlayEngine::MainDrawEnd PlayEngine::settleMainDraw(PlayerRecord& record) {
     if (phase_ != Phase::MainDrawn) return MainDrawEnd::OutOfTurn;
     bool offer = false;
     for (int f = 1; f <= kFlutes; ++f) offer = settleFluteMainDraw(f) || offer;
-    collectPrizes(mod);
+    collectPrizes();
     if (offer) {
         phase_ = Phase::ExtraOffered;
         return MainDrawEnd::ExtraBallsOffered;
     }
-    settle(mod);
+    settle(record);
     return MainDrawEnd::Settled;
 }
 
@@ -226,15 +214,15 @@ void PlayEngine::settleFluteExtra(int f) {
     fluteWild_[f] = false;
 }
 
-bool PlayEngine::runExtraPhase(PlayView& view, MODvostrel& mod) {
+bool PlayEngine::runExtraPhase(PlayView& view, PlayerRecord& record) {
     if (phase_ != Phase::ExtraOffered) return false;
     for (int f = 1; f <= kFlutes; ++f) {
         view.extraTurn(f);
         if (fluteExtra_[f]) runExtraBalls(f, view);
     }
     for (int f = 1; f <= kFlutes; ++f) settleFluteExtra(f);
-    collectPrizes(mod);
-    settle(mod);
+    collectPrizes();
+    settle(record);
     return true;
 }
 

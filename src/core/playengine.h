@@ -9,6 +9,7 @@
 // player drives that window, while the fairness tool and the benchmark play
 // the engine bare. So every one of them runs the same rules, and none of them
 // can put the engine in a state no play reaches.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -18,6 +19,13 @@
 #include "core/services.h"
 
 namespace vostrel {
+
+// The bets, in coins a flute, and the PLAYs: how many flutes, from the first,
+// a play plays.
+inline constexpr std::array<int, 4> kBets{1, 2, 5, 10};
+inline constexpr std::array<int, 4> kPlays{1, 3, 5, 10};
+constexpr bool isBet(int coins) { return std::find(kBets.begin(), kBets.end(), coins) != kBets.end(); }
+constexpr bool isPlay(int flutes) { return std::find(kPlays.begin(), kPlays.end(), flutes) != kPlays.end(); }
 
 // What becomes of a drawn ball.
 enum class BallKind {
@@ -60,6 +68,11 @@ public:
         ExtraOffered,  // extra balls are offered; the play ends with them
     };
     Phase phase() const { return phase_; }
+    // A play is on from an accepted PLAY until it is settled, also while its
+    // extra balls are offered.
+    bool gameInProgress() const { return phase_ != Phase::Choosing; }
+    // Coins won by the current play, or by the last one once it is settled.
+    std::int32_t playWinnings() const { return playWinnings_; }
 
     // ---- the ticket: only while choosing -------------------------------------------
     enum class Mark : std::uint8_t {
@@ -97,7 +110,7 @@ public:
     // land is ball 1; then the game and the stake are counted into the record
     // and the play is checked. A refusal takes back exactly what was counted.
     // An accepted play is in progress and its stake has left the bank.
-    Refusal accept(int flutes, MODvostrel& mod);
+    Refusal accept(int flutes, PlayerRecord& record);
     // Clears the flutes and pre-draws every flute's balls. False out of turn.
     bool draw(RandomSource& random);
     // The 20 main balls, ball k of every flute before ball k + 1 of any. The
@@ -106,10 +119,10 @@ public:
     enum class MainDrawEnd { Settled, ExtraBallsOffered, OutOfTurn };
     // Pays the main draw into the play's winnings. Without an offer of extra
     // balls the play is settled into the record as well.
-    MainDrawEnd settleMainDraw(MODvostrel& mod);
+    MainDrawEnd settleMainDraw(PlayerRecord& record);
     // Every flute's turn of the extra-ball phase, then their prizes, and the
     // play settled into the record. False out of turn.
-    bool runExtraPhase(PlayView& view, MODvostrel& mod);
+    bool runExtraPhase(PlayView& view, PlayerRecord& record);
 
     // ---- what the window shows and the tools tally -----------------------------------
     int spots() const { return spots_; }
@@ -120,9 +133,6 @@ public:
     int betPerFlute() const { return betPerFlute_; }
     int flutesPlayed() const { return flutesPlayed_; }
     int totalBet() const { return totalBet_; }  // the stake of a play
-    // The line: from this many hits on, every ball of a flute falls. Follows the
-    // spots while they are 3 to 10, and keeps the last such line otherwise.
-    int suspenseHits() const { return suspenseHits_; }
 
     // Ball k (1..23) of flute f; a WILD that fell reads 0.
     int drawn(int f, int k) const { return inFlute(f) && k >= 1 && k <= kDrawnPerFlute ? drawn_[f][k] : 0; }
@@ -143,20 +153,23 @@ public:
     int nextDropBall() const { return nextDropBall_; }  // the falling ball that lands next
 
 private:
-    static bool inTicket(int i) { return i >= 1 && i <= 10; }
+    static bool inTicket(int i) { return i >= 1 && i <= kMaxSpots; }
     static bool inFlute(int f) { return f >= 1 && f <= kFlutes; }
     static bool inStack(int f, int p) { return inFlute(f) && p >= 1 && p <= 10; }
+    // The line: from this many hits on, every ball of a flute falls. A play
+    // always has 3 to 10 spots, so it is always the line of the spots played.
+    int suspenseHits() const { return lineOf(spots_); }
     void setStake(int flutes);
-    void takeLineFromSpots();
     void land(int f, int n);
     BallKind mainBallKind(int f, int n) const;
     bool settleFluteMainDraw(int f);
     void runExtraBalls(int f, PlayView& view);
     void settleFluteExtra(int f);
-    void collectPrizes(MODvostrel& mod);
-    void settle(MODvostrel& mod);
+    void collectPrizes();
+    void settle(PlayerRecord& record);
 
     Phase phase_ = Phase::Choosing;
+    std::int32_t playWinnings_ = 0;
 
     // The ticket. Numbers and counts are small: a byte holds each.
     std::uint8_t spots_ = 0;
@@ -164,7 +177,6 @@ private:
     std::uint8_t betPerFlute_ = 0;
     std::uint8_t flutesPlayed_ = 0;
     std::int16_t totalBet_ = 0;
-    std::uint8_t suspenseHits_ = 0;
 
     // The play.
     std::int16_t drawn_[kFlutes + 1][kDrawnPerFlute + 2] = {};  // [flute][1..23], as the pre-draw fills it

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/paytable.h"
+
 namespace vostrel {
 
 namespace {
@@ -50,12 +52,12 @@ void picknums(std::int16_t (&drawn)[11][25], std::int16_t& wildRejects, RandomSo
 
 void drawSpots(int count, RandomSource& random, std::int16_t (&spotNumbers)[11]) {
     if (count < 1) return;
-    if (count > 10) count = 10;
+    if (count > kMaxSpots) count = kMaxSpots;
     random.reseed();
-    std::int16_t pool[81];
-    for (int i = 1; i <= 80; ++i) pool[i] = static_cast<std::int16_t>(i);
+    std::int16_t pool[kBoardNumbers + 1];
+    for (int i = 1; i <= kBoardNumbers; ++i) pool[i] = static_cast<std::int16_t>(i);
     for (int i = 1; i <= count; ++i) {
-        const int k = 81 - i;
+        const int k = kBoardNumbers + 1 - i;
         const int r = positionFor(random.next(), k);
         spotNumbers[i] = pool[r];
         pool[r] = pool[k];

@@ -10,7 +10,8 @@ inline constexpr int kFlutes = 10;
 inline constexpr int kMainBalls = 20;   // positions 1..20, in falling order
 inline constexpr int kExtraBalls = 3;   // positions 21..23
 inline constexpr int kDrawnPerFlute = kMainBalls + kExtraBalls;
-inline constexpr std::int16_t kWildBall = 81;  // 1..80 are the board's numbers
+inline constexpr int kBoardNumbers = 80;  // the numbered balls of the board, 1..80
+inline constexpr std::int16_t kWildBall = kBoardNumbers + 1;
 
 // Fills drawn[f][1..23] for f = 1..10 with distinct numbers from 1..81; row 0
 // and columns 0 and 24 are left alone. Each flute is drawn afresh (reseeding

@@ -17,6 +17,9 @@ constexpr std::string_view kBank = "bank";
 constexpr std::string_view kGames = "games";
 constexpr std::string_view kPlayer = "currentplayer";
 
+// A twip a step: the speed of a record that has none a player chose.
+constexpr std::int16_t kSlowestReelSpeed = 1;
+
 std::optional<std::int64_t> parseInteger(std::string_view text, std::int64_t lo, std::int64_t hi) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
@@ -131,6 +134,31 @@ void loadslot(MODvostrel& mod, SettingsStore& store, int n) {
 
 std::string slotname(SettingsStore& store, int n) {
     return store.read(kStoreApp, slotSection(n), kPlayer).value_or(std::string{});
+}
+
+void raiseReelSpeedAtStartUp(PlayerRecord& record) {
+    if (record.reelSpeed < kSlowestReelSpeed) record.reelSpeed = kSlowestReelSpeed;
+}
+
+void raiseUnsetReelSpeed(PlayerRecord& record) {
+    if (record.reelSpeed == 0) record.reelSpeed = kSlowestReelSpeed;
+}
+
+bool takeFastMoney(PlayerRecord& record) {
+    constexpr std::int32_t kFastMoney = 500;
+    constexpr std::int64_t kCreditLimit = 5000;
+    if (std::int64_t{record.bank} + kFastMoney > kCreditLimit) return false;
+    record.bank += kFastMoney;  // at most 5000 after it: cannot wrap
+    addChecked(record.amountInvested, kFastMoney);
+    return true;
+}
+
+void clearFigures(PlayerRecord& record) {
+    record.amountInvested = 0;
+    record.totalWagered = 0;
+    record.totalWon = 0;
+    record.bank = 0;
+    record.gamesPlayed = 0;
 }
 
 std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record) {

@@ -52,6 +52,25 @@ void loadslot(MODvostrel& mod, SettingsStore& store, int n);
 // The stored name of slot n, empty when there is none.
 std::string slotname(SettingsStore& store, int n);
 
+// A record whose speed no player chose falls a twip a step, slower than any
+// of the five speeds the options window offers. The two repairs differ, and
+// stay apart: the start-up raises any speed below 1, a vacant slot's 0 or a
+// negative figure read from the file; the options window, closing, only a 0,
+// the speed of a slot that never had one, so that it is saved with one, and
+// leaves a negative figure of a slot chosen there as the file holds it. No
+// play goes differently for it: a fall steps at least a twip whatever the
+// speed, so 0 and a negative figure fall like 1. Only the figure saved differs.
+void raiseReelSpeedAtStartUp(PlayerRecord& record);  // below 1: 1
+void raiseUnsetReelSpeed(PlayerRecord& record);      // 0: 1
+
+// FAST MONEY: 500 coins into the credit, counted as put in (where that would
+// not wrap). Refused, changing nothing, when the credit would pass 5000.
+bool takeFastMoney(PlayerRecord& record);
+
+// Deleting a player's details: the credit and every statistic back to 0; the
+// name and the reel speed stay.
+void clearFigures(PlayerRecord& record);
+
 // bank - amountInvested; no value when the difference leaves 32 bits.
 std::optional<std::int32_t> winLoseFigure(const PlayerRecord& record);
 

@@ -37,8 +37,6 @@ QString slotCaption(const std::string& name) {
     return name.empty() ? QStringLiteral("Vacant") : upper(name);
 }
 
-QString tableCaption(const std::string& name) { return QStringLiteral("Current Player") + blanks(7) + upper(name); }
-
 QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
                   const QColor& fore, const QColor& back = QColor(), bool border = false) {
     auto* l = new QLabel(parent);
@@ -292,13 +290,13 @@ void frmvostreloptions::machine_Click(int slot) {
     pacer_.yield();
     if (!self || closed_) {
         table.setCreditCaption(QString::number(mod.record.bank));
-        table.setTableCaption(tableCaption(mod.record.currentPlayer));
+        table.setTableCaption(tableCaption(upper(mod.record.currentPlayer)));
         return;
     }
 
     writeCurrentPlayer(3);
     table_.setCreditCaption(QString::number(mod_.record.bank));
-    table_.setTableCaption(tableCaption(mod_.record.currentPlayer));
+    table_.setTableCaption(tableCaption(upper(mod_.record.currentPlayer)));
     machine[static_cast<std::size_t>(slot)]->setCaption(slotCaption(mod_.record.currentPlayer));
     writeDeleteCaption();
     if (mod_.record.gamesPlayed == 0) {
@@ -328,19 +326,14 @@ void frmvostreloptions::player1_KeyPress(int keyAscii) {
     player1->clear();
     writeCurrentPlayer(2);
     table_.setCreditCaption(QString::number(mod_.record.bank));
-    table_.setTableCaption(tableCaption(mod_.record.currentPlayer));
+    table_.setTableCaption(tableCaption(upper(mod_.record.currentPlayer)));
     machine[static_cast<std::size_t>(currentSlotNumber())]->setCaption(slotCaption(mod_.record.currentPlayer));
     saveslot(mod_, store_, messages_);
     writeDeleteCaption();
 }
 
 void frmvostreloptions::Btndeletedetails_Click() {
-    PlayerRecord& r = mod_.record;
-    r.amountInvested = 0;
-    r.totalWagered = 0;
-    r.totalWon = 0;
-    r.bank = 0;
-    r.gamesPlayed = 0;
+    clearFigures(mod_.record);
     saveslot(mod_, store_, messages_);
     writeCurrentPlayer(3);
     writeStats(StatsForm::Figures);
@@ -348,16 +341,11 @@ void frmvostreloptions::Btndeletedetails_Click() {
 }
 
 void frmvostreloptions::quickmoney_Click() {
-    constexpr std::int32_t kFastMoney = 500;
-    constexpr std::int64_t kCreditLimit = 5000;
-    PlayerRecord& r = mod_.record;
-    if (std::int64_t{r.bank} + kFastMoney > kCreditLimit) {
+    if (!takeFastMoney(mod_.record)) {
         inform("Sorry... You've reached the limit, \rPlease lose some more first\r(Shouldn't take long !!!)");
-        return;  // the credit stays what it was
+        return;
     }
-    r.bank += kFastMoney;
-    addChecked(r.amountInvested, kFastMoney);
-    table_.setCreditCaption(QString::number(r.bank));
+    table_.setCreditCaption(QString::number(mod_.record.bank));
 }
 
 void frmvostreloptions::setspeed_Click(int option) {
@@ -375,7 +363,7 @@ void frmvostreloptions::Form_QueryUnload() {
     if (closed_) return;
     closed_ = true;
     table_.setTableEnabled(true);
-    if (mod_.record.reelSpeed == 0) mod_.record.reelSpeed = 1;
+    raiseUnsetReelSpeed(mod_.record);
     saveslot(mod_, store_, messages_);
     player1->clear();
     table_.showTable();

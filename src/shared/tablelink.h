@@ -17,4 +17,10 @@ public:
     virtual QWidget* tableWindow() = 0;                             // what a side window stands above
 };
 
+// The table's caption for the player at the table, whose name comes as it is
+// to be shown: as stored at start-up, in capitals from the options window.
+inline QString tableCaption(const QString& name) {
+    return QStringLiteral("Current Player") + QString(7, QLatin1Char(' ')) + name;
+}
+
 }  // namespace vostrel

@@ -21,7 +21,7 @@ void vostrel::payoutpanels() {
     const int lowest = lowestPayingCount(spots);
     if (spots >= 5) payPanelFor(lowest)->setForeColor(Qt::black);
     for (int h = lowest; h <= spots; ++h)
-        payPanelFor(h)->setCaption(QString::number(std::int32_t{engine.betPerFlute()} * *multiplier(spots, h)));
+        payPanelFor(h)->setCaption(QString::number(prizeFor(spots, h, false, engine.betPerFlute())));
 }
 
 void vostrel::showLuckyBalls(int shownBefore) {
@@ -79,7 +79,7 @@ void vostrel::AUTOSELECT_Click() {
 
     playSound(Sound::Sweep);
     const int count = engine.autoSelectCount();
-    for (int n = 1; n <= 80; ++n)
+    for (int n = 1; n <= kBoardNumbers; ++n)
         for (int j = 1; j <= count; ++j)
             if (engine.spotNumbers(j) == n) {
                 a[n]->setPicture(ImageList1[1], 1);
@@ -109,20 +109,19 @@ void vostrel::RUBBER_Click() {
     for (int h = 2; h <= 10; ++h)
         payPanelFor(h)->setCaption(QString());  // colours stay until the pay column is next filled
     ballplay->hide();
-    for (int n = 1; n <= 80; ++n)
-        for (int j = 1; j <= 10; ++j)
+    for (int n = 1; n <= kBoardNumbers; ++n)
+        for (int j = 1; j <= kMaxSpots; ++j)
             if (engine.spotNumbers(j) == n) {
                 a[n]->setPicture(ImageList1[1], 1);
                 a[n]->setForeColor(Qt::black);
                 printOnBall(a[n], n);
             }
     engine.erase();
-    for (int j = 1; j <= 10; ++j) ball[j]->hide();
+    for (int j = 1; j <= kMaxSpots; ++j) ball[j]->hide();
 }
 
 void vostrel::btnBET_Click(int index) {
-    static const int bets[5] = {0, 1, 2, 5, 10};
-    if (index < 1 || index > 4 || !engine.setBet(bets[index])) return;
+    if (index < 1 || index > static_cast<int>(kBets.size()) || !engine.setBet(kBets[index - 1])) return;
     coinsbet->setPicture(btnBET[index]->picture());
     payoutpanels();
     betpan->setCaption(engine.totalBet() < 1 ? QString() : QString::number(engine.totalBet()));

@@ -29,18 +29,18 @@ const char* const vostrel::kHelpLines[17] = {
 
 // None of the four opens anything while a play is on.
 void vostrel::mnuabout_Click() {
-    if (mod_.gameInProgress == 1) return;
+    if (engine.gameInProgress()) return;
     setEnabled(false);
     aboutvostrel::open(*this, svc_.links, svc_.messages);
 }
 
 void vostrel::mnupay_Click() {
-    if (mod_.gameInProgress == 1) return;
+    if (engine.gameInProgress()) return;
     dralopaysheet::showPaySheet();
 }
 
 void vostrel::mnudetails_Click() {
-    if (mod_.gameInProgress == 1) return;
+    if (engine.gameInProgress()) return;
     setEnabled(false);
     auto* options = new frmvostreloptions(mod_, svc_.store, svc_.messages, svc_.pacer, *this);
     options->Form_Load();
@@ -48,7 +48,7 @@ void vostrel::mnudetails_Click() {
 }
 
 void vostrel::mnuhelp_Click() {
-    if (mod_.gameInProgress == 1) return;
+    if (engine.gameInProgress()) return;
     std::string text;
     for (const char* line : kHelpLines) text += std::string(line) + '\r';
     svc_.messages.show(text, MessageIcon::Information, "");

@@ -68,24 +68,27 @@ void vostrel::showGameButtons(bool show) {
 }
 
 void vostrel::PLAY_Click(int Index) {
-    if (Index != 1 && Index != 3 && Index != 5 && Index != 10) return;
+    if (!isPlay(Index)) return;
 
     const int board = Index == 10 ? 1 : Index == 1 ? 2 : Index == 3 ? 3 : 4;
     ballplay->setPicture(ImageList2(board), board);
-    flutesPlayedCopy = static_cast<std::int16_t>(Index);
     ballflash.stop();
     winnings->setCaption(QString());
     showLuckyBalls();
     svc_.pacer.yield();
     // A second PLAY click, handled during that yield, may have played a whole
     // play and left its extra balls offered: that play stays on, and this
-    // click does nothing more.
+    // click does nothing more. Above all it keeps off the record taken below,
+    // which is that play's: an exit gives back its stake from there.
     if (engine.phase() != PlayEngine::Phase::Choosing) return;
+    // Such a click, refused or played to its end, lit the board of its own
+    // PLAY: this one shows its own again.
+    ballplay->setPicture(ImageList2(board), board);
     // Taken after the yield: coins inserted during it belong to the record
     // that an exit in the middle of this play keeps.
     recordAtPlayStart_ = mod_.record;
 
-    switch (engine.accept(Index, mod_)) {
+    switch (engine.accept(Index, mod_.record)) {
     case PlayEngine::Refusal::TooFewSpots:
         svc_.messages.show("MARK FROM 3 TO 10 SPOTS (Click on the Numbered Balls) !!", MessageIcon::Critical, "");
         return;
@@ -160,7 +163,7 @@ void vostrel::showMiss(int f, PictureBox* b, PictureBox* marker, int pauseMillis
 }
 
 void vostrel::mainBall(int f, int n, BallKind kind) {
-    const bool played = f <= flutesPlayedCopy;
+    const bool played = f <= engine.flutesPlayed();
     PictureBox* b = dropballAt(engine.nextDropBall());
     if (kind == BallKind::Wild) {
         if (b) b->setPicture(ImageList1[played ? 3 : 7], played ? 3 : 7);
@@ -175,12 +178,12 @@ void vostrel::mainBall(int f, int n, BallKind kind) {
 }
 
 void vostrel::settleMainDraw() {
-    const PlayEngine::MainDrawEnd end = engine.settleMainDraw(mod_);
+    const PlayEngine::MainDrawEnd end = engine.settleMainDraw(mod_.record);
     if (end == PlayEngine::MainDrawEnd::OutOfTurn) return;
     const bool offer = end == PlayEngine::MainDrawEnd::ExtraBallsOffered;
     if (offer) extraballs->show();
-    if (mod_.playWinnings > 0) {
-        winnings->setCaption(QString::number(mod_.playWinnings));
+    if (engine.playWinnings() > 0) {
+        winnings->setCaption(QString::number(engine.playWinnings()));
         playSound(Sound::Win);
     }
     if (!offer) {
@@ -212,10 +215,10 @@ void vostrel::extraballs_Click() {
     extraballs->hide();
     extraback->hide();
     svc_.pacer.pause(2);
-    engine.runExtraPhase(*this, mod_);
+    engine.runExtraPhase(*this, mod_.record);
     playSound(Sound::ExtraPhaseEnd);
     credit->setCaption(QString::number(mod_.record.bank));
-    winnings->setCaption(QString::number(mod_.playWinnings));
+    winnings->setCaption(QString::number(engine.playWinnings()));
     ballflash.start();
     showGameButtons(true);
     goodluck->hide();

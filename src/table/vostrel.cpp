@@ -43,9 +43,9 @@ vostrel::vostrel(MODvostrel& mod, Services services) : mod_(mod), svc_(services)
 }
 
 void vostrel::connectHandlers() {
-    for (int n = 1; n <= 80; ++n) connect(a[n], &PictureBox::clicked, this, [this, n] { a_Click(n); });
+    for (int n = 1; n <= kBoardNumbers; ++n) connect(a[n], &PictureBox::clicked, this, [this, n] { a_Click(n); });
     for (int i = 1; i <= 4; ++i) connect(btnBET[i], &PictureBox::clicked, this, [this, i] { btnBET_Click(i); });
-    for (int n : {1, 3, 5, 10}) connect(PLAY[n], &PictureBox::clicked, this, [this, n] { PLAY_Click(n); });
+    for (int n : kPlays) connect(PLAY[n], &PictureBox::clicked, this, [this, n] { PLAY_Click(n); });
     connect(AUTOSELECT, &PictureBox::clicked, this, [this] { AUTOSELECT_Click(); });
     connect(RUBBER, &PictureBox::clicked, this, [this] { RUBBER_Click(); });
     connect(coinsin, &PictureBox::clicked, this, [this] { coinsin_Click(); });
@@ -96,7 +96,7 @@ void vostrel::buildControls() {
 
     // Created from the bottom of the stacking order up: later controls lie above.
     Picture2 = pictureAt(table, 0, 120, artwork::get(QStringLiteral("tube")));
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kMaxSpots; ++i) {
         auto* b = new PictureBox(table);
         b->setGeometry(twipsRect(240, 6120 - 600 * (i - 1), 600, 600));
         b->setBackColor(kGrey);
@@ -108,7 +108,7 @@ void vostrel::buildControls() {
     }
 
     Picture1 = pictureAt(table, 3000, 120, artwork::get(QStringLiteral("numberboard")));
-    for (int n = 1; n <= 80; ++n) {
+    for (int n = 1; n <= kBoardNumbers; ++n) {
         static const int rowTops[8] = {300, 900, 1500, 2100, 3930, 4530, 5130, 5730};
         auto* b = new PictureBox(Picture1);
         b->setGeometry(twipsRect(360 + 600 * ((n - 1) % 10), rowTops[(n - 1) / 10], 600, 600));
@@ -155,12 +155,13 @@ void vostrel::buildControls() {
     coinsbet = pictureAt(table, 1100, 6360, artwork::get(QStringLiteral("bet")));
     RUBBER = pictureAt(table, 1020, 6840, artwork::get(QStringLiteral("erase")));
 
-    const int betLefts[5] = {0, 3000, 4500, 6120, 7680};
-    const int bets[5] = {0, 1, 2, 5, 10};
-    for (int i = 1; i <= 4; ++i) btnBET[i] = pictureAt(table, betLefts[i], 7020, artwork::get(QStringLiteral("bet%1").arg(bets[i])));
-    const std::pair<int, int> plays[4] = {{1, 3000}, {3, 4560}, {5, 6120}, {10, 7680}};
-    for (auto [n, left] : plays) {
-        PLAY[n] = pictureAt(table, left, 7500, artwork::get(QStringLiteral("play%1").arg(n)));
+    const int betLefts[4] = {3000, 4500, 6120, 7680};  // in the order of kBets
+    for (std::size_t i = 0; i < kBets.size(); ++i)
+        btnBET[i + 1] = pictureAt(table, betLefts[i], 7020, artwork::get(QStringLiteral("bet%1").arg(kBets[i])));
+    const int playLefts[4] = {3000, 4560, 6120, 7680};  // in the order of kPlays
+    for (std::size_t i = 0; i < kPlays.size(); ++i) {
+        const int n = kPlays[i];
+        PLAY[n] = pictureAt(table, playLefts[i], 7500, artwork::get(QStringLiteral("play%1").arg(n)));
         PLAY[n]->setFocusPolicy(Qt::StrongFocus);
     }
     goodluck = pictureAt(table, 4440, 7260, artwork::get(QStringLiteral("goodluck")));
@@ -235,11 +236,10 @@ void vostrel::Form_Load() {
     show();
     whenFramed(this, [this](const QMargins& frame) { moveFrameTo(this, QPoint(0, 0), frame); });
     loadslot(mod_, svc_.store, 1);  // also makes "1" the current slot
-    setWindowTitle(QStringLiteral("Current Player       ") +
-                   QString::fromStdString(mod_.record.currentPlayer));
+    setWindowTitle(tableCaption(QString::fromStdString(mod_.record.currentPlayer)));
     credit->setCaption(QString::number(mod_.record.bank));
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (mod_.record.reelSpeed < 1) mod_.record.reelSpeed = 1;
+    raiseReelSpeedAtStartUp(mod_.record);
     PLAY[1]->setFocus();
     playSound(Sound::Win);
     for (int i = 2; i <= 60; ++i) {
@@ -251,7 +251,7 @@ void vostrel::Form_Load() {
         dropball[i] = b;
     }
     const QFont boardFont = designFont(QStringLiteral("Comic Sans MS"), 14, true);
-    for (int n = 1; n <= 80; ++n) {
+    for (int n = 1; n <= kBoardNumbers; ++n) {
         a[n]->setPicture(ImageList1[1], 1);
         a[n]->setPersistent(true);
         a[n]->setPrintFont(boardFont);
@@ -279,7 +279,7 @@ void vostrel::saveSettledPlay() { saveslot(mod_, svc_.store, svc_.messages); }
 
 void vostrel::saveForExit() {
     // Keep what was settled; an unfinished play is dropped as if never begun.
-    const PlayerRecord& keep = mod_.gameInProgress == 1 ? recordAtPlayStart_ : mod_.record;
+    const PlayerRecord& keep = engine.gameInProgress() ? recordAtPlayStart_ : mod_.record;
     // No box now: the program is ending, and nobody may be there to answer it.
     if (const auto failure = saveRecord(keep, mod_.currentSlot, svc_.store))
         std::fprintf(stderr, "vostrel: the player records could not be saved to %s (%s)\n",

@@ -81,7 +81,6 @@ public:
     std::int16_t fluteLeft[11] = {};
     std::int16_t winFlashTick = 0;
     std::int16_t extraBlinkTick = 0;
-    std::int16_t flutesPlayedCopy = 0;
 
     // ---- controls -------------------------------------------------------------------
     QWidget* table = nullptr;  // the client area
@@ -92,8 +91,8 @@ public:
     PictureBox* Picture5 = nullptr;  // CREDIT
     PictureBox* Picture6 = nullptr;  // BET
     PictureBox* Picture7 = nullptr;  // WIN
-    std::array<PictureBox*, 81> a{};       // 1..80
-    std::array<PictureBox*, 11> ball{};    // 1..10
+    std::array<PictureBox*, kBoardNumbers + 1> a{};  // 1..80
+    std::array<PictureBox*, kMaxSpots + 1> ball{};   // 1..10
     std::array<PictureBox*, 61> dropball{};  // 1..60
     std::array<PictureBox*, 11> PLAY{};    // 1, 3, 5, 10
     std::array<PictureBox*, 5> btnBET{};   // 1..4

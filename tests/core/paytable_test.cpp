@@ -88,7 +88,7 @@ TEST(PayTable, DerivedFiguresPerSpotCount) {
         SCOPED_TRACE("spots " + std::to_string(d.spots));
         EXPECT_EQ(lowestPayingCount(d.spots), d.lowest);
         EXPECT_EQ(lineOf(d.spots), d.line);
-        EXPECT_EQ(topMultiplier(d.spots), d.top);
+        EXPECT_EQ(prizeFor(d.spots, d.spots, false, 1), d.top);
         EXPECT_EQ(stopLineOf(d.spots), d.stopLine);
         std::vector<int> band;
         for (int h = -1; h <= d.spots + 2; ++h)
@@ -112,7 +112,6 @@ TEST(PayTable, EveryRowPaysAnUnbrokenRisingRunUpToAFullHouse) {
             EXPECT_GT(*m, previous) << "hits " << h;
             previous = *m;
         }
-        EXPECT_EQ(previous, topMultiplier(s));
         for (int h : {s + 1, s + 2, 20, INT_MAX}) EXPECT_FALSE(multiplier(s, h)) << "hits " << h;
     }
 }
@@ -122,7 +121,6 @@ TEST(PayTable, UnknownSpotCountsPayNothingAndAreSafe) {
         SCOPED_TRACE("spots " + std::to_string(s));
         EXPECT_EQ(lowestPayingCount(s), 0);
         EXPECT_EQ(lineOf(s), 0);
-        EXPECT_EQ(topMultiplier(s), 0);
         EXPECT_EQ(stopLineOf(s), 0);
         for (int h : {INT_MIN, 0, 2, 5, 10, 11, INT_MAX}) {
             EXPECT_FALSE(multiplier(s, h));

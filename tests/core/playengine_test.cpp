@@ -63,17 +63,16 @@ protected:
     void SetUp() override {
         for (int n = 1; n <= 5; ++n) ASSERT_EQ(e.markOrUnmark(n, 100), Mark::Marked);
         ASSERT_TRUE(e.setBet(2));
-        ASSERT_EQ(e.suspenseHits(), 2);
-        mod.record.bank = 100;
+        record.bank = 100;
     }
     // PLAY 3, whose pre-draw brings these flutes.
     void playDrawing(std::vector<std::vector<int>> flutes) {
-        ASSERT_EQ(e.accept(3, mod), Refusal::None);
+        ASSERT_EQ(e.accept(3, record), Refusal::None);
         ScriptedRandom random(scriptDraw(std::move(flutes), e.wildRejects()));
         ASSERT_TRUE(e.draw(random));
     }
     PlayEngine e;
-    MODvostrel mod;
+    PlayerRecord record;
     Recorder view;
 };
 
@@ -105,14 +104,14 @@ TEST_F(PlayEngineTest, APlayFromFirstBallToSettlement) {
     EXPECT_EQ(e.fluteHits(4), 0);    // not played
     EXPECT_EQ(e.nextDropBall(), 10);  // four landed on flute 1, five on flute 4
 
-    EXPECT_EQ(e.settleMainDraw(mod), PlayEngine::MainDrawEnd::ExtraBallsOffered);
+    EXPECT_EQ(e.settleMainDraw(record), PlayEngine::MainDrawEnd::ExtraBallsOffered);
     EXPECT_TRUE(e.fluteExtra(1));
     EXPECT_EQ(e.phase(), Phase::ExtraOffered);
-    EXPECT_EQ(mod.gameInProgress, 1);
-    EXPECT_EQ(mod.record.bank, 94);
+    EXPECT_TRUE(e.gameInProgress());
+    EXPECT_EQ(record.bank, 94);
 
     view.told.clear();
-    EXPECT_TRUE(e.runExtraPhase(view, mod));
+    EXPECT_TRUE(e.runExtraPhase(view, record));
     EXPECT_EQ(view.told, (std::vector<Told>{{'s', 1, 4, BallKind::Unseen},
                                             {'s', 1, 5, BallKind::Unseen},
                                             {'b', 1, 0, BallKind::Unseen},
@@ -121,11 +120,11 @@ TEST_F(PlayEngineTest, APlayFromFirstBallToSettlement) {
                                             {'x', 1, 5, BallKind::Hit}}));
     EXPECT_EQ(e.fluteHits(1), 6);
     EXPECT_EQ(e.fluteWon(1), 100 * 2 * 2);
-    EXPECT_EQ(mod.playWinnings, 100 * 2 * 2);
-    EXPECT_EQ(mod.record.bank, 94 + 400);
-    EXPECT_EQ(mod.record.totalWon, 400);
-    EXPECT_EQ(mod.record.totalWagered, 6);
-    EXPECT_EQ(mod.gameInProgress, 0);
+    EXPECT_EQ(e.playWinnings(), 100 * 2 * 2);
+    EXPECT_EQ(record.bank, 94 + 400);
+    EXPECT_EQ(record.totalWon, 400);
+    EXPECT_EQ(record.totalWagered, 6);
+    EXPECT_FALSE(e.gameInProgress());
     EXPECT_EQ(e.phase(), Phase::Choosing);
 }
 
@@ -134,13 +133,31 @@ TEST_F(PlayEngineTest, APlayFromFirstBallToSettlement) {
 TEST_F(PlayEngineTest, APlayWithoutExtraBallsSettlesAtTheMainDraw) {
     playDrawing({{}, flute({1, 2, 3}, {})});
     EXPECT_TRUE(e.runMainDraw(view));
-    EXPECT_EQ(e.settleMainDraw(mod), PlayEngine::MainDrawEnd::Settled);
+    EXPECT_EQ(e.settleMainDraw(record), PlayEngine::MainDrawEnd::Settled);
     EXPECT_EQ(e.fluteWon(2), 3 * 2);
-    EXPECT_EQ(mod.playWinnings, 3 * 2);
-    EXPECT_EQ(mod.record.bank, 94 + 6);
-    EXPECT_EQ(mod.record.totalWon, 6);
-    EXPECT_EQ(mod.gameInProgress, 0);
+    EXPECT_EQ(e.playWinnings(), 3 * 2);
+    EXPECT_EQ(record.bank, 94 + 6);
+    EXPECT_EQ(record.totalWon, 6);
+    EXPECT_FALSE(e.gameInProgress());
     EXPECT_EQ(e.phase(), Phase::Choosing);
+}
+
+// The next play's draw starts every flute empty: nothing of the last stacks
+// is left to read, not even the numbers.
+TEST_F(PlayEngineTest, TheNextDrawEmptiesTheStacks) {
+    playDrawing({{}, flute({1, 2, kWildBall}, {})});
+    ASSERT_TRUE(e.runMainDraw(view));
+    ASSERT_EQ(stack(e, 2), (std::vector<int>{1, 2, kWildBall}));
+    ASSERT_EQ(e.settleMainDraw(record), PlayEngine::MainDrawEnd::Settled);
+    playDrawing({});
+    for (int f = 1; f <= kFlutes; ++f) {
+        EXPECT_EQ(e.fluteHits(f), 0);
+        EXPECT_FALSE(e.fluteWild(f));
+        for (int p = 1; p <= 10; ++p) {
+            EXPECT_EQ(e.stackBall(f, p), 0) << "flute " << f << ", place " << p;
+            EXPECT_EQ(e.stackNumber(f, p), 0) << "flute " << f << ", place " << p;
+        }
+    }
 }
 
 // Everything a caller can read, to see that a refused action left it alone.
@@ -148,15 +165,15 @@ struct Seen {
     Phase phase;
     PlayerRecord record;
     std::int32_t winnings;
-    std::vector<int> ticket;  // spots, the ten places, bet, flutes, stake, line
+    std::vector<int> ticket;  // spots, the ten places, bet, flutes, stake
     std::vector<int> flutes;  // hits, WILD, offer, won, the stacks, the balls
     bool operator==(const Seen&) const = default;
 };
 
-Seen seen(const PlayEngine& e, const MODvostrel& mod) {
-    Seen s{e.phase(), mod.record, mod.playWinnings, {e.spots()}, {e.nextDropBall(), e.wildRejects()}};
+Seen seen(const PlayEngine& e, const PlayerRecord& record) {
+    Seen s{e.phase(), record, e.playWinnings(), {e.spots()}, {e.nextDropBall(), e.wildRejects()}};
     for (int i = 1; i <= 10; ++i) s.ticket.push_back(e.spotNumbers(i));
-    s.ticket.insert(s.ticket.end(), {e.betPerFlute(), e.flutesPlayed(), e.totalBet(), e.suspenseHits()});
+    s.ticket.insert(s.ticket.end(), {e.betPerFlute(), e.flutesPlayed(), e.totalBet()});
     for (int f = 1; f <= kFlutes; ++f) {
         s.flutes.insert(s.flutes.end(), {e.fluteHits(f), e.fluteWild(f), e.fluteExtra(f), e.fluteWon(f)});
         for (int p = 1; p <= 10; ++p) s.flutes.insert(s.flutes.end(), {e.stackBall(f, p), e.stackNumber(f, p)});
@@ -180,12 +197,12 @@ TEST_F(PlayEngineTest, ActionsOutOfTurnAreRefused) {
         {"AUTO SELECT", [&] { return e.autoSelect(random); }},
         {"ERASE", [&] { return e.erase(); }},
         {"bet", [&] { return e.setBet(5); }},
-        {"COINS", [&] { return e.insertCoins(mod.record); }},
-        {"accept", [&] { return e.accept(3, mod) != Refusal::OutOfTurn; }},
+        {"COINS", [&] { return e.insertCoins(record); }},
+        {"accept", [&] { return e.accept(3, record) != Refusal::OutOfTurn; }},
         {"draw", [&] { return e.draw(random); }},
         {"main draw", [&] { return e.runMainDraw(ignored); }},
-        {"settle main draw", [&] { return e.settleMainDraw(mod) != PlayEngine::MainDrawEnd::OutOfTurn; }},
-        {"extra balls", [&] { return e.runExtraPhase(ignored, mod); }},
+        {"settle main draw", [&] { return e.settleMainDraw(record) != PlayEngine::MainDrawEnd::OutOfTurn; }},
+        {"extra balls", [&] { return e.runExtraPhase(ignored, record); }},
     };
     // The phases in play order, with the actions each one takes.
     const std::vector<std::pair<Phase, std::vector<std::string>>> turns{
@@ -194,14 +211,14 @@ TEST_F(PlayEngineTest, ActionsOutOfTurnAreRefused) {
         {Phase::MainDrawn, {"settle main draw"}},
         {Phase::ExtraOffered, {"extra balls"}},
     };
-    ASSERT_EQ(e.accept(3, mod), Refusal::None);
+    ASSERT_EQ(e.accept(3, record), Refusal::None);
     for (const auto& [phase, inTurn] : turns) {
         ASSERT_EQ(e.phase(), phase);
         for (const Action& a : actions) {
             if (std::find(inTurn.begin(), inTurn.end(), a.name) != inTurn.end()) continue;
-            const Seen before = seen(e, mod);
+            const Seen before = seen(e, record);
             EXPECT_FALSE(a.act()) << a.name << " in phase " << int(phase);
-            EXPECT_TRUE(seen(e, mod) == before) << a.name << " in phase " << int(phase) << " changed the play";
+            EXPECT_TRUE(seen(e, record) == before) << a.name << " in phase " << int(phase) << " changed the play";
         }
         const auto next = std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.name == inTurn[0]; });
         EXPECT_TRUE(next->act()) << next->name;
@@ -209,10 +226,10 @@ TEST_F(PlayEngineTest, ActionsOutOfTurnAreRefused) {
     EXPECT_EQ(e.phase(), Phase::Choosing);
     // Between plays the play's own steps wait for an accepted PLAY.
     for (const char* name : {"draw", "main draw", "settle main draw", "extra balls"}) {
-        const Seen before = seen(e, mod);
+        const Seen before = seen(e, record);
         const auto a = std::find_if(actions.begin(), actions.end(), [&](const Action& x) { return x.name == name; });
         EXPECT_FALSE(a->act()) << name << " between plays";
-        EXPECT_TRUE(seen(e, mod) == before) << name << " between plays changed the play";
+        EXPECT_TRUE(seen(e, record) == before) << name << " between plays changed the play";
     }
 }
 
@@ -225,14 +242,14 @@ TEST(PlayEngineRefusal, TakesBackWhatItCounted) {
         PlayEngine e;
         for (int n = 1; n <= spots; ++n) e.markOrUnmark(n, 1);
         e.setBet(2);
-        MODvostrel mod;
-        mod.record.bank = bank;
-        mod.record.gamesPlayed = games;
-        mod.record.totalWagered = 70;
-        const PlayerRecord before = mod.record;
-        EXPECT_EQ(e.accept(flutes, mod), refusal);
-        EXPECT_EQ(mod.record, before);
-        EXPECT_EQ(mod.gameInProgress, 0);
+        PlayerRecord record;
+        record.bank = bank;
+        record.gamesPlayed = games;
+        record.totalWagered = 70;
+        const PlayerRecord before = record;
+        EXPECT_EQ(e.accept(flutes, record), refusal);
+        EXPECT_EQ(record, before);
+        EXPECT_FALSE(e.gameInProgress());
         EXPECT_EQ(e.phase(), Phase::Choosing);
         if (refusal != Refusal::NoSuchPlay) {
             EXPECT_EQ(e.totalBet(), 20);
@@ -241,15 +258,13 @@ TEST(PlayEngineRefusal, TakesBackWhatItCounted) {
 }
 
 // The ticket: 3 to 10 spots in marking order, an unmark closing the gap, no
-// marking without credit, AUTO SELECT and ERASE, and the line following the
-// spots; the bet is one of the four.
+// marking without credit, AUTO SELECT and ERASE; the bet is one of the four.
 TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     PlayEngine e;
     EXPECT_EQ(e.markOrUnmark(5, 0), Mark::NoCredit);
     EXPECT_EQ(e.markOrUnmark(81, 10), Mark::Refused);
     EXPECT_EQ(e.markOrUnmark(0, 10), Mark::Refused);
     for (int n : {5, 7, 9}) EXPECT_EQ(e.markOrUnmark(n, 10), Mark::Marked);
-    EXPECT_EQ(e.suspenseHits(), lineOf(3));
     EXPECT_EQ(e.markOrUnmark(7, -3), Mark::NoCredit);  // unmarking asks for credit too
     EXPECT_EQ(e.markOrUnmark(7, 10), Mark::Unmarked);
     EXPECT_EQ(e.spots(), 2);
@@ -257,11 +272,9 @@ TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     EXPECT_EQ(e.spotNumbers(2), 9);
     EXPECT_EQ(e.spotNumbers(3), 9);  // the place past the spots keeps what it held
     EXPECT_FALSE(e.isSpot(7));
-    EXPECT_EQ(e.suspenseHits(), lineOf(3));  // two spots have no line: the last one stays
     for (int n = 11; n <= 18; ++n) EXPECT_EQ(e.markOrUnmark(n, 10), Mark::Marked);
     EXPECT_EQ(e.markOrUnmark(19, 10), Mark::Full);
     EXPECT_EQ(e.spots(), 10);
-    EXPECT_EQ(e.suspenseHits(), lineOf(10));
 
     EXPECT_TRUE(e.erase());
     EXPECT_EQ(e.spots(), 0);
@@ -273,7 +286,6 @@ TEST(PlayEngineTicket, MarkingKeepsTheSpotsInOrder) {
     EXPECT_EQ(e.autoSelectCount(), 7);
     EXPECT_TRUE(e.autoSelect(random));
     EXPECT_EQ(e.spots(), 7);
-    EXPECT_EQ(e.suspenseHits(), lineOf(7));
 
     EXPECT_FALSE(e.setBet(3));
     EXPECT_TRUE(e.setBet(10));

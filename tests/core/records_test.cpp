@@ -7,6 +7,13 @@
 
 using namespace vostrel;
 
+namespace vostrel {
+void PrintTo(const PlayerRecord& r, std::ostream* os) {
+    *os << "{bank " << r.bank << ", invested " << r.amountInvested << ", wagered " << r.totalWagered << ", won "
+        << r.totalWon << ", games " << r.gamesPlayed << ", speed " << r.reelSpeed << ", \"" << r.currentPlayer << "\"}";
+}
+}  // namespace vostrel
+
 namespace {
 
 struct FigureCase {
@@ -221,6 +228,43 @@ TEST(Records, SavingAVacantSlotKeepsItVacant) {
     EXPECT_EQ(store.get("player6", "currentplayer"), "");
     EXPECT_EQ(store.get("player6", "reelspeed"), "0");
     EXPECT_EQ(slotname(store, 6), "");
+}
+
+// The start-up repairs any speed below 1; the options window, closing, only a 0.
+TEST(Records, ReelSpeedRepairs) {
+    struct Case { std::int16_t stored, atStartUp, atClose; };
+    const std::int16_t min = std::numeric_limits<std::int16_t>::min();
+    for (const Case& c : {Case{0, 1, 1}, Case{-5, 1, -5}, Case{min, 1, min}, Case{1, 1, 1}, Case{2, 2, 2},
+                          Case{60, 60, 60}}) {
+        PlayerRecord startUp{7, 8, 9, 10, 11, c.stored, "ann"};
+        PlayerRecord close = startUp;
+        raiseReelSpeedAtStartUp(startUp);
+        raiseUnsetReelSpeed(close);
+        EXPECT_EQ(startUp, (PlayerRecord{7, 8, 9, 10, 11, c.atStartUp, "ann"})) << c.stored;
+        EXPECT_EQ(close, (PlayerRecord{7, 8, 9, 10, 11, c.atClose, "ann"})) << c.stored;
+    }
+}
+
+// FAST MONEY up to a credit of 5000 and no further; what is put in counts
+// on, left as it is where it would wrap, as COINS leaves it.
+TEST(Records, FastMoneyStopsAtTheCreditLimit) {
+    struct Case { std::int32_t bank, invested; bool taken; std::int32_t investedAfter; };
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    for (const Case& c : {Case{0, 20, true, 520}, Case{4500, 0, true, 500}, Case{4501, 0, false, 0},
+                          Case{5000, 7, false, 7}, Case{max, 0, false, 0}, Case{-300, 0, true, 500},
+                          Case{min, 0, true, 500}, Case{0, max, true, max}, Case{0, max - 499, true, max - 499}}) {
+        PlayerRecord r{c.bank, c.invested, 3, 4, 5, 60, "ann"};
+        EXPECT_EQ(takeFastMoney(r), c.taken) << c.bank;
+        EXPECT_EQ(r, (PlayerRecord{c.taken ? c.bank + 500 : c.bank, c.investedAfter, 3, 4, 5, 60, "ann"}))
+            << c.bank << ", " << c.invested << " put in";
+    }
+}
+
+TEST(Records, ClearingTheFiguresKeepsNameAndSpeed) {
+    PlayerRecord r{-40, 300, 90, 120, 9, -5, "Bo"};
+    clearFigures(r);
+    EXPECT_EQ(r, (PlayerRecord{0, 0, 0, 0, 0, -5, "Bo"}));
 }
 
 TEST(Records, WinLoseFigure) {

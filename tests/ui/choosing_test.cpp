@@ -36,15 +36,14 @@ private slots:
         QTest::addColumn<int>("bet");
         QTest::addColumn<QStringList>("captions");  // 10 hits down to 2
         QTest::addColumn<int>("blackRow");          // 0: none
-        QTest::addColumn<int>("line");
         QTest::addColumn<int>("stop");
         QTest::newRow("10 at 10") << 10 << 10
-            << QStringList{"100000", "12000", "1500", "480", "120", "50", "", "", ""} << 5 << 4 << 5;
-        QTest::newRow("3 at 1") << 3 << 1 << QStringList{"", "", "", "", "", "", "", "15", "3"} << 0 << 1 << 2;
-        QTest::newRow("4 at 5") << 4 << 5 << QStringList{"", "", "", "", "", "", "340", "40", ""} << 0 << 2 << 3;
-        QTest::newRow("5 at 2") << 5 << 2 << QStringList{"", "", "", "", "", "200", "36", "6", ""} << 3 << 2 << 3;
+            << QStringList{"100000", "12000", "1500", "480", "120", "50", "", "", ""} << 5 << 5;
+        QTest::newRow("3 at 1") << 3 << 1 << QStringList{"", "", "", "", "", "", "", "15", "3"} << 0 << 2;
+        QTest::newRow("4 at 5") << 4 << 5 << QStringList{"", "", "", "", "", "", "340", "40", ""} << 0 << 3;
+        QTest::newRow("5 at 2") << 5 << 2 << QStringList{"", "", "", "", "", "200", "36", "6", ""} << 3 << 3;
         QTest::newRow("9 at 10") << 9 << 10
-            << QStringList{"", "50000", "5000", "1000", "300", "80", "", "", ""} << 5 << 4 << 5;
+            << QStringList{"", "50000", "5000", "1000", "300", "80", "", "", ""} << 5 << 5;
     }
     void payColumn() {
         QFETCH(int, spots);
@@ -60,7 +59,6 @@ private slots:
         QTEST(column(*t.w), "captions");
         for (int h = 2; h <= 10; ++h)
             QCOMPARE(t.w->payPanelFor(h)->foreColor(), h == blackRow ? QColor(Qt::black) : kYellow);
-        QTEST(int(t.w->engine.suspenseHits()), "line");
         QList<bool> expected{false, false, false, false};
         expected[stop - 2] = true;
         QCOMPARE(stopLines(*t.w), expected);
@@ -70,10 +68,8 @@ private slots:
         Table t;
         t.mod.record.bank = 10;
         for (int n : {4, 9, 17}) t.w->a_Click(n);
-        QCOMPARE(int(t.w->engine.suspenseHits()), 1);
         t.w->a_Click(9);
         QCOMPARE(column(*t.w), QStringList(9, QString()));
-        QCOMPARE(int(t.w->engine.suspenseHits()), 1);
         QVERIFY(!t.w->stop2->isHidden());  // left set on the hidden flute board
     }
 
@@ -271,7 +267,7 @@ private slots:
         t.mark({1, 2, 3, 4, 5}, 100);
         t.drawNext({test::flute({1, 2, 3, 4}, {70, 71, 72})});
         t.w->PLAY_Click(1);
-        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->engine.gameInProgress());
         const PlayerRecord during = t.mod.record;
         const std::size_t sounds = t.sound.calls.size();
         t.w->coinsin_Click();

@@ -26,7 +26,7 @@ class ExtraBallsTest : public QObject {
         t.w->btnBET_Click(bet);
         t.drawNext(std::move(flutes));
         t.w->PLAY_Click(play);
-        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->engine.gameInProgress());
         t.sound.calls.clear();
         t.forgetPacing();
     }
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(t.pacer.pausedMs, 2 + 400 + 2 + 2);
         // Flute 2 reached all 5 spots: the top prize, settled with the whole play.
         QCOMPARE(t.w->winnings->caption(), QString("100"));
-        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(!t.w->engine.gameInProgress());
         QVERIFY(t.w->ballflash.isActive());
         QVERIFY(!t.w->PLAY[1]->isHidden());
         QVERIFY(t.w->goodluck->isHidden());
@@ -187,7 +187,7 @@ private slots:
             if (hits > spots) stacked.push_back(81);
             t.drawNext({flute(stacked, {70, 71, 72})});
             t.w->PLAY_Click(1);
-            if (t.mod.gameInProgress == 1) t.w->extraballs_Click();
+            if (t.w->engine.gameInProgress()) t.w->extraballs_Click();
             QCOMPARE(t.w->engine.fluteHits(1), hits);
             t.w->winFlashTick = 2;
             t.w->ballflash_Timer();

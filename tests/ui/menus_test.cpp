@@ -47,13 +47,34 @@ private slots:
                                          t.w->mnuhelp}));
     }
 
+    // A play is on while its balls fall, and while its extra balls are offered.
+    void everyItemButExitWaitsForThePlayToEnd_data() {
+        QTest::addColumn<bool>("whileFalling");
+        QTest::newRow("balls falling") << true;
+        QTest::newRow("extra balls offered") << false;
+    }
     void everyItemButExitWaitsForThePlayToEnd() {
+        QFETCH(bool, whileFalling);
         Table t;
-        t.mod.gameInProgress = 1;
-        t.w->mnuabout->trigger();
-        t.w->mnupay->trigger();
-        t.w->mnudetails->trigger();
-        t.w->mnuhelp->trigger();
+        t.mark({1, 2, 3, 4, 5});
+        t.drawNext({{1, 2, 3, 4}});  // four of five: the play ends with extra balls offered
+        int triedAtBall = 0;
+        auto tryEveryItem = [&] {
+            triedAtBall = t.w->engine.nextDropBall();
+            t.w->mnuabout->trigger();
+            t.w->mnupay->trigger();
+            t.w->mnudetails->trigger();
+            t.w->mnuhelp->trigger();
+        };
+        if (whileFalling)
+            t.pacer.onYield = [&] {
+                if (!triedAtBall && t.w->engine.nextDropBall() == 3) tryEveryItem();
+            };
+        t.w->PLAY_Click(1);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
+        if (!whileFalling) tryEveryItem();
+        QCOMPARE(triedAtBall, whileFalling ? 3 : 5);
         QVERIFY(t.w->isEnabled());
         QVERIFY(!aboutvostrel::instance());
         QVERIFY(!dralopaysheet::instance());

@@ -46,7 +46,7 @@ struct Options {
     // As the start-up leaves it: slot 1 in play.
     void startWithSlot1() {
         loadslot(mod, store, 1);
-        if (mod.record.reelSpeed < 1) mod.record.reelSpeed = 1;
+        raiseReelSpeedAtStartUp(mod.record);
     }
     frmvostreloptions* open() {
         w = new frmvostreloptions(mod, store, messages, pacer, table);

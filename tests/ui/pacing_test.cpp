@@ -77,7 +77,7 @@ private slots:
             FallLog main;
             main.watch(t);
             t.w->PLAY_Click(1);
-            QCOMPARE(int(t.mod.gameInProgress), 1);
+            QVERIFY(t.w->engine.gameInProgress());
             const auto mainCalls = t.pacer.calls;
             t.forgetPacing();
             FallLog extra;

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(t.mod.record.gamesPlayed, 7);
         QCOMPARE(t.mod.record.totalWagered, 70);
         QCOMPARE(t.mod.record.bank, bank);
-        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(!t.w->engine.gameInProgress());
         QCOMPARE(int(t.w->engine.flutesPlayed()), flutes);
         QVERIFY(!t.w->PLAY[1]->isHidden());
         t.w->btnBET_Click(1);
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(t.mod.record.totalWagered, 3);
         QVERIFY(!t.w->ballplay->isHidden());
         QCOMPARE(t.w->ballplay->pictureIndex(), 3);
-        QCOMPARE(int(t.mod.gameInProgress), 0);  // nothing won, settled at once
+        QVERIFY(!t.w->engine.gameInProgress());  // nothing won, settled at once
         QVERIFY(t.w->ballflash.isActive());
     }
 
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(t.store.get("player1", "total"), std::optional<std::string>(std::to_string(1 + prize)));
         QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("1"));
         QCOMPARE(t.soundIds().back(), 104);
-        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(!t.w->engine.gameInProgress());
         QVERIFY(t.w->goodluck->isHidden());
         QVERIFY(!t.w->AUTOSELECT->isHidden());
         QCOMPARE(int(t.w->engine.fluteHits(1)), int(flute1.size()));
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(t.w->winnings->caption(), QString("3"));  // flute 3's three hits pay now...
         QCOMPARE(t.mod.record.bank, 1000 - 3);  // ...but are settled with the extra balls
         QCOMPARE(t.mod.record.totalWon, 0);
-        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->engine.gameInProgress());
         QVERIFY(t.w->AUTOSELECT->isHidden());
         QVERIFY(t.store.writes.empty());  // an open play is not saved
     }
@@ -303,7 +303,46 @@ private slots:
         QVERIFY(!t.w->extraballs->isHidden());
         t.w->extraballs_Click();
         QCOMPARE(t.mod.record.totalWon, 18);  // the band prize of 4 hits, settled
-        QCOMPARE(int(t.mod.gameInProgress), 0);
+        QVERIFY(!t.w->engine.gameInProgress());
+    }
+
+    // A PLAY 1 handled while a PLAY 10 yields before it counts plays first and
+    // settles at once; then the PLAY 10 plays, and shows all ten flutes played.
+    void aPlayAfterASecondClickShowsItsOwnFlutesPlayed() {
+        Table t;
+        t.mark({1, 2, 3});
+        t.mod.record.reelSpeed = 60;
+        t.drawNext(std::vector<std::vector<int>>(10, std::vector<int>{1}));  // one hit a flute: no prize
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 1) t.w->PLAY_Click(1);
+        };
+        t.w->PLAY_Click(10);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.mod.record.gamesPlayed, 2);
+        QCOMPARE(t.mod.record.totalWagered, 1 + 10);
+        QCOMPARE(t.w->ballplay->pictureIndex(), 1);  // every flute lit
+        for (int f = 1; f <= 10; ++f)
+            QCOMPARE(t.w->dropball[t.w->engine.stackBall(f, 1)]->pictureIndex(), 1);
+    }
+
+    // The first click, back from its yield, leaves alone the record an exit
+    // keeps: the stake of the play on is given back.
+    void anExitAfterASecondClickGivesBackTheStakeOfThePlayOn() {
+        Table t;
+        t.mark({1, 2, 3, 4, 5}, 20);
+        t.drawNext({{1, 2, 3, 4}});
+        int yields = 0;
+        t.pacer.onYield = [&] {
+            if (++yields == 1) t.w->PLAY_Click(1);
+        };
+        t.w->PLAY_Click(10);
+        t.pacer.onYield = nullptr;
+        QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
+        QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("20"));
+        QCOMPARE(t.store.get("player1", "games"), std::optional<std::string>("0"));
+        QCOMPARE(t.store.get("player1", "wager"), std::optional<std::string>("0"));
     }
 
     void aRefusedSaveAtTheSettlementIsToldOnce() {
@@ -313,7 +352,7 @@ private slots:
         for (int play = 1; play <= 2; ++play) {
             t.drawNext({{70, 71, 72}});
             t.w->PLAY_Click(1);
-            QCOMPARE(int(t.mod.gameInProgress), 0);
+            QVERIFY(!t.w->engine.gameInProgress());
         }
         QCOMPARE(t.store.flushes, 2);
         QCOMPARE(t.messages.boxes.size(), std::size_t(1));
@@ -365,7 +404,7 @@ private slots:
         t.mark({1, 2, 3, 4, 5}, 20);
         t.drawNext({{1, 2, 3, 4}});
         t.w->PLAY_Click(1);
-        QCOMPARE(int(t.mod.gameInProgress), 1);
+        QVERIFY(t.w->engine.gameInProgress());
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
         QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("20"));
         QCOMPARE(t.store.get("player1", "wager"), std::optional<std::string>("0"));
