@@ -155,16 +155,6 @@ std::vector<std::pair<QByteArray, QByteArray>> blanklessLines(QByteArray text) {
     return lines;
 }
 
-std::vector<PlayerRecord> allSlots(SettingsStore& store) {
-    std::vector<PlayerRecord> records;
-    for (int n = 1; n <= kSlotCount; ++n) {
-        MODvostrel mod;
-        loadslot(mod, store, n);
-        records.push_back(mod.record);
-    }
-    return records;
-}
-
 // Qt's remarks on what it could not read say nothing the checks do not.
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/records.h"
 #include "core/services.h"
 
 namespace vostrel {
@@ -207,5 +208,16 @@ public:
     }
     int ends = 0;
 };
+
+// What the six slots hold as the game reads them, slot 1 first.
+inline std::vector<PlayerRecord> allSlots(SettingsStore& store) {
+    std::vector<PlayerRecord> records;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        MODvostrel mod;
+        loadslot(mod, store, n);
+        records.push_back(mod.record);
+    }
+    return records;
+}
 
 }  // namespace vostrel

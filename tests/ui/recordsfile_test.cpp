@@ -37,16 +37,6 @@ QStringList entries(const QString& folder) {
 // The store as the game sets it up: a damaged records file is kept aside.
 void asTheGame(QtSettingsStore& store) { store.keepDamaged(kStoreApp, isRecordEntry); }
 
-std::vector<PlayerRecord> allSlots(SettingsStore& store) {
-    std::vector<PlayerRecord> records;
-    for (int n = 1; n <= kSlotCount; ++n) {
-        MODvostrel mod;
-        loadslot(mod, store, n);
-        records.push_back(mod.record);
-    }
-    return records;
-}
-
 // What the next start of the game makes of the records `file`: its bytes in a
 // folder never read before, so that they are read from the disk and not from
 // what QSettings remembers writing.
