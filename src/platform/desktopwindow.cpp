@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <initializer_list>
 #include <vector>
 
@@ -17,11 +19,6 @@
 #endif
 
 namespace vostrel {
-
-QMargins frameMargins(const QWidget* window) {
-    const QWindow* handle = window ? window->windowHandle() : nullptr;
-    return handle ? handle->frameMargins() : QMargins();
-}
 
 void whenFramed(QWidget* window, std::function<void(const QMargins&)> place) {
     // Qt raises no event when the frame's extents arrive; they come within a
@@ -61,6 +58,40 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
+// The property `name` of the X window `id` as 32-bit values of `type`;
+// empty when it is not there.
+std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t id, const char* name, xcb_atom_t type,
+                                uint32_t most) {
+    const xcb_atom_t a = atom(c, name);
+    if (a == XCB_ATOM_NONE) return {};
+    const auto cookie = xcb_get_property(c, 0, id, a, type, 0, most);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->type == type && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// The frame as the window manager tells it in _NET_FRAME_EXTENTS: nothing
+// to say without X or when the window manager tells no frames, empty
+// margins while it has not told this window's yet.
+std::optional<QMargins> toldFrame(const QWidget* window) {
+    xcb_connection_t* c = window ? x11() : nullptr;
+    if (!c) return std::nullopt;
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const std::vector<uint32_t> supported =
+        cardinals(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, "_NET_SUPPORTED", XCB_ATOM_ATOM, 4096);
+    if (extents == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), extents) == supported.end())
+        return std::nullopt;
+    const std::vector<uint32_t> lrtb =
+        cardinals(c, static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
+    if (lrtb.size() != 4) return QMargins();
+    return QMargins(int(lrtb[0]), int(lrtb[2]), int(lrtb[1]), int(lrtb[3]));
+}
+
 // Adds states to an unmapped window's _NET_WM_STATE; Qt merges its own into
 // what it finds there when it maps the window.
 void addUnmappedStates(QWidget* window, std::initializer_list<const char*> names) {
@@ -93,10 +124,24 @@ void keepTitleEmpty(QWidget* window) {
 }
 #else
 namespace {
+std::optional<QMargins> toldFrame(const QWidget*) { return std::nullopt; }
 void addUnmappedStates(QWidget*, std::initializer_list<const char*>) {}
 }  // namespace
 void keepTitleEmpty(QWidget*) {}
 #endif
+
+QMargins frameMargins(const QWidget* window) {
+    // Qt measures the frame from the window tree, which is right only once
+    // the window manager has finished building the frame: just after it
+    // takes a window in, the measure can come out as 0,0,2,21 or even
+    // -611,-412 and a window placed by it lands far off. The window
+    // manager's own word is taken where it gives one.
+    if (const std::optional<QMargins> told = toldFrame(window)) return *told;
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const bool measured = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return measured ? frame : QMargins();
+}
 
 void standAbove(QWidget* window, QWidget* owner) {
     if (!window || !owner) return;

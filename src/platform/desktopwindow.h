@@ -10,8 +10,8 @@ class QWidget;
 namespace vostrel {
 
 // The frame's left, top, right and bottom widths as far as they are known:
-// none before the window manager has framed the window, and none at all
-// without a window manager (or offscreen).
+// none before the window manager has framed the window (or while the frame is
+// still being built), and none at all without a window manager (or offscreen).
 QMargins frameMargins(const QWidget* window);
 
 // Runs `place` once the window manager has framed the shown `window`. Qt
