@@ -190,6 +190,36 @@ second_copy_refused() {
   fi
 }
 bank_of() { sed -n 's/^bank=//p' "$1/Marvet/Marvet.ini" 2>/dev/null; }
+# holds_records WHAT RECORDS BANK SECOND_COPIES [WRAPPER...]: a first copy on
+# RECORDS takes two coins and stores them from the options window (the stored
+# bank is then BANK); SECOND_COPIES, a function, starts the copies that must
+# be refused meanwhile; the first then takes one coin more and ends on
+# SIGTERM with it stored (BANK + 5).
+holds_records() {
+  local what=$1 records=$2 bank=$3 second_copies=$4 first
+  shift 4
+  if ! start_game "$records" "$@"; then
+    fail "$what: the first copy did not open: $(tail -5 "$work/game.log")"
+    return
+  fi
+  first=$pid
+  coins 2
+  settled || fail "$what: the first copy did not take the coins"
+  options=
+  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
+    fail "$what: the options window did not open and close"
+  [ "$(bank_of "$records")" = "$bank" ] ||
+    fail "$what: the first copy kept no record (bank '$(bank_of "$records")')"
+  "$second_copies"
+  coins 1
+  settled || fail "$what: the first copy did not take the coins after the second"
+  kill -TERM "$first"
+  if ends_within "$first" 5 && [ "$(bank_of "$records")" = $((bank + 5)) ]; then
+    echo "$what: the first copy ended with its coins in the record (bank=$((bank + 5)))"
+  else
+    fail "$what: stored bank '$(bank_of "$records")', wanted $((bank + 5))"
+  fi
+}
 
 # ---- stacking ------------------------------------------------------------------------
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
@@ -495,20 +525,8 @@ fi
 # The lock file cannot be made; the second copy still sees the first.
 records="$work/lock-folder"
 mkdir -p "$records/Marvet/Marvet.ini.running"
-if start_game "$records"; then
-  first=$pid
-  coins 2
-  settled || fail "lock folder: the first copy did not take the coins"
-  options=
-  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
-    fail "lock folder: the options window did not open and close"
-  [ "$(bank_of "$records")" = 10 ] || fail "lock folder: the first copy kept no record (bank '$(bank_of "$records")')"
-  second_copy_refused "$records" "a folder in place of the lock file"
-  kill -TERM "$first"
-  ends_within "$first" 5 || fail "lock folder: the first copy did not end"
-else
-  fail "a folder in place of the lock file: the first copy did not open: $(tail -5 "$work/game.log")"
-fi
+refused_beside_a_lock_folder() { second_copy_refused "$records" "a folder in place of the lock file"; }
+holds_records "lock folder" "$records" 10 refused_beside_a_lock_folder
 
 # ==== two config folders on one set of records ===========================================
 # A second config folder whose Marvet.ini, or whose Marvet folder, is a symlink
@@ -517,28 +535,11 @@ records="$work/linked-first"
 mkdir -p "$records" "$work/linked-file/Marvet" "$work/linked-folder"
 ln -s "$records/Marvet/Marvet.ini" "$work/linked-file/Marvet/Marvet.ini"
 ln -s ../linked-first/Marvet "$work/linked-folder/Marvet"
-if start_game "$records"; then
-  first=$pid
-  coins 2
-  settled || fail "linked records: the first copy did not take the coins"
-  options=
-  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
-    fail "linked records: the options window did not open and close"
-  [ "$(bank_of "$records")" = 10 ] ||
-    fail "linked records: the first copy kept no record (bank '$(bank_of "$records")')"
+refused_through_links() {
   second_copy_refused "$work/linked-file" "a symlinked Marvet.ini"
   second_copy_refused "$work/linked-folder" "a symlinked Marvet folder"
-  coins 1
-  settled || fail "linked records: the first copy did not take the coins after the second"
-  kill -TERM "$first"
-  if ends_within "$first" 5 && [ "$(bank_of "$records")" = 15 ]; then
-    echo "linked records: the first copy ended with its coins in the record (bank=15)"
-  else
-    fail "linked records: stored bank '$(bank_of "$records")', wanted 15"
-  fi
-else
-  fail "linked records: the first copy did not open: $(tail -5 "$work/game.log")"
-fi
+}
+holds_records "linked records" "$records" 10 refused_through_links
 
 # ==== a read-only records folder =========================================================
 records="$work/read-only"
@@ -663,27 +664,8 @@ chmod 000 "$records/Marvet/Marvet.ini.running"
 chmod 700 "$work/nobody-runtime"
 chmod 333 "$records/Marvet"
 nobody=("${as_nobody[@]}" env HOME="$work/nobody-runtime" XDG_RUNTIME_DIR="$work/nobody-runtime")
-if start_game "$records" "${nobody[@]}"; then
-  first=$pid
-  coins 2
-  settled || fail "records that lock nothing: the first copy did not take the coins"
-  options=
-  open_window options "Vostrel Options" "${options_keys[@]}" && options_ok ||
-    fail "records that lock nothing: the options window did not open and close"
-  [ "$(bank_of "$records")" = 44 ] ||
-    fail "records that lock nothing: the first copy kept no record (bank '$(bank_of "$records")')"
-  second_copy_refused "$records" "records that lock nothing, as another user" "${nobody[@]}"
-  coins 1
-  settled || fail "records that lock nothing: the first copy did not take the coins after the second"
-  kill -TERM "$first"
-  if ends_within "$first" 5 && [ "$(bank_of "$records")" = 49 ]; then
-    echo "records that lock nothing: the first copy ended with its coins in the record (bank=49)"
-  else
-    fail "records that lock nothing: stored bank '$(bank_of "$records")', wanted 49"
-  fi
-else
-  fail "records that lock nothing: the table did not open (a message?): $(tail -5 "$work/game.log")"
-fi
+refused_as_nobody() { second_copy_refused "$records" "records that lock nothing, as another user" "${nobody[@]}"; }
+holds_records "records that lock nothing" "$records" 44 refused_as_nobody "${nobody[@]}"
 
 # ==== no lock at all ========================================================================
 # A records folder that can be passed through but neither read nor written,
