@@ -56,6 +56,38 @@ NextStart nextStart(const QString& file) {
     return next;
 }
 
+// A records file of `bytes` in a config home of its own, read as the game
+// reads it at start.
+struct RecordsFile {
+    QTemporaryDir home;
+    QString file = home.path() + "/Marvet/Marvet.ini";
+    bool written;
+    QtSettingsStore store;
+    std::vector<PlayerRecord> read;  // slots 1..6 as the start found them
+
+    explicit RecordsFile(const QByteArray& bytes) : written(putFile(file, bytes)), store(home.path()) {
+        asTheGame(store);
+        read = allSlots(store);
+    }
+    // Slot 1 saved with a new bank, as a play would; the record saved.
+    PlayerRecord saveFirstSlot(MessageBox& messages) {
+        MODvostrel mod;
+        loadslot(mod, store, 1);
+        mod.record.bank = 45;
+        saveslot(mod, store, messages);
+        return mod.record;
+    }
+    // The next start finds no damage, slot 1 as `saved` and every other slot
+    // as this start read it.
+    void nextStartReads(const PlayerRecord& saved) {
+        const NextStart next = nextStart(file);
+        QVERIFY2(next.kept.empty(), contents(file).constData());
+        QVERIFY(next.records[0] == saved);
+        for (int n = 2; n <= kSlotCount; ++n)
+            QVERIFY2(next.records[n - 1] == read[n - 1], qPrintable(QString::number(n)));
+    }
+};
+
 }  // namespace
 
 // The records file as the game keeps it: a file with anything the game cannot
@@ -97,18 +129,15 @@ private slots:
     }
     void damagedRecordsAreKeptAndTold() {
         QFETCH(QByteArray, bytes);
-        QTemporaryDir home;
-        const QString file = home.path() + "/Marvet/Marvet.ini";
-        QVERIFY(putFile(file, bytes));
-        QtSettingsStore store(home.path());
-        asTheGame(store);
-        const std::vector<PlayerRecord> read = allSlots(store);
-        QTEST(QString::fromStdString(read[0].currentPlayer), "name");
-        QTEST(int(read[0].bank), "bank");
+        RecordsFile records(bytes);
+        QVERIFY(records.written);
+        const QString& file = records.file;
+        QTEST(QString::fromStdString(records.read[0].currentPlayer), "name");
+        QTEST(int(records.read[0].bank), "bank");
         QCOMPARE(contents(file), bytes);
 
         RecordingMessageBox messages;
-        tellKeptCopies(store, messages);  // as the table comes on screen
+        tellKeptCopies(records.store, messages);  // as the table comes on screen
         QCOMPARE(messages.boxes.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(messages.boxes[0].text),
                  QString::fromStdString(keptCopyText({file.toStdString(), (file + ".damaged").toStdString()})));
@@ -116,20 +145,12 @@ private slots:
         QCOMPARE(QString::fromStdString(messages.boxes[0].title), QString("Slot_Vostrel"));
         QCOMPARE(contents(file + ".damaged"), bytes);
 
-        MODvostrel mod;
-        loadslot(mod, store, 1);
-        mod.record.bank = 45;
-        saveslot(mod, store, messages);
-        saveslot(mod, store, messages);
+        records.saveFirstSlot(messages);
+        const PlayerRecord saved = records.saveFirstSlot(messages);
         QCOMPARE(messages.boxes.size(), std::size_t(1));  // told once
         QCOMPARE(contents(file + ".damaged"), bytes);
-        QCOMPARE(entries(home.path() + "/Marvet"), QStringList({"Marvet.ini", "Marvet.ini.damaged"}));
-
-        const NextStart next = nextStart(file);
-        QVERIFY2(next.kept.empty(), contents(file).constData());
-        QVERIFY(next.records[0] == mod.record);
-        for (int n = 2; n <= kSlotCount; ++n)
-            QVERIFY2(next.records[n - 1] == read[n - 1], qPrintable(QString::number(n)));
+        QCOMPARE(entries(records.home.path() + "/Marvet"), QStringList({"Marvet.ini", "Marvet.ini.damaged"}));
+        records.nextStartReads(saved);
     }
 
     // Files that hold nothing but records, however they are laid out, are left
@@ -155,25 +176,15 @@ private slots:
     }
     void soundRecordsAreLeftAlone() {
         QFETCH(QByteArray, bytes);
-        QTemporaryDir home;
-        const QString file = home.path() + "/Marvet/Marvet.ini";
-        QVERIFY(putFile(file, bytes));
-        QtSettingsStore store(home.path());
-        asTheGame(store);
-        const std::vector<PlayerRecord> read = allSlots(store);
-        QVERIFY(store.takeKeptCopies().empty());
-        QCOMPARE(contents(file), bytes);  // the check writes nothing there
+        RecordsFile records(bytes);
+        QVERIFY(records.written);
+        QVERIFY(records.store.takeKeptCopies().empty());
+        QCOMPARE(contents(records.file), bytes);  // the check writes nothing there
         RecordingMessageBox messages;
-        MODvostrel mod;
-        loadslot(mod, store, 1);
-        mod.record.bank = 45;
-        saveslot(mod, store, messages);
+        const PlayerRecord saved = records.saveFirstSlot(messages);
         QVERIFY(messages.boxes.empty());
-        QCOMPARE(entries(home.path() + "/Marvet"), QStringList({"Marvet.ini"}));
-        const NextStart next = nextStart(file);
-        QVERIFY(next.kept.empty());
-        QVERIFY(next.records[0] == mod.record);
-        for (int n = 2; n <= kSlotCount; ++n) QVERIFY(next.records[n - 1] == read[n - 1]);
+        QCOMPARE(entries(records.home.path() + "/Marvet"), QStringList({"Marvet.ini"}));
+        records.nextStartReads(saved);
     }
 
     // Whatever the names and figures hold, the file the game writes is read
