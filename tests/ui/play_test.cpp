@@ -12,6 +12,16 @@ using vostrel::test::Table;
 namespace {
 // The y in twips at which a stacked ball of position p rests.
 int restingTop(int p) { return 6240 - 600 * (p - 1); }
+
+// A PLAY 10 during whose first yield to the desktop the player clicks PLAY 1.
+void playTenClickingOneMeanwhile(Table& t) {
+    int yields = 0;
+    t.pacer.onYield = [&] {
+        if (++yields == 1) t.w->PLAY_Click(1);
+    };
+    t.w->PLAY_Click(10);
+    t.pacer.onYield = nullptr;
+}
 }  // namespace
 
 class PlayTest : public QObject {
@@ -290,12 +300,7 @@ private slots:
         Table t;
         t.mark({1, 2, 3, 4, 5});  // band: 4 hits
         t.drawNext({{1, 2, 3, 4}});
-        int yields = 0;
-        t.pacer.onYield = [&] {
-            if (++yields == 1) t.w->PLAY_Click(1);
-        };
-        t.w->PLAY_Click(10);
-        t.pacer.onYield = nullptr;
+        playTenClickingOneMeanwhile(t);
         QCOMPARE(t.mod.record.gamesPlayed, 1);
         QCOMPARE(t.mod.record.bank, 1000 - 1);
         QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
@@ -313,12 +318,7 @@ private slots:
         t.mark({1, 2, 3});
         t.mod.record.reelSpeed = 60;
         t.drawNext(std::vector<std::vector<int>>(10, std::vector<int>{1}));  // one hit a flute: no prize
-        int yields = 0;
-        t.pacer.onYield = [&] {
-            if (++yields == 1) t.w->PLAY_Click(1);
-        };
-        t.w->PLAY_Click(10);
-        t.pacer.onYield = nullptr;
+        playTenClickingOneMeanwhile(t);
         QCOMPARE(t.mod.record.gamesPlayed, 2);
         QCOMPARE(t.mod.record.totalWagered, 1 + 10);
         QCOMPARE(t.w->ballplay->pictureIndex(), 1);  // every flute lit
@@ -332,12 +332,7 @@ private slots:
         Table t;
         t.mark({1, 2, 3, 4, 5}, 20);
         t.drawNext({{1, 2, 3, 4}});
-        int yields = 0;
-        t.pacer.onYield = [&] {
-            if (++yields == 1) t.w->PLAY_Click(1);
-        };
-        t.w->PLAY_Click(10);
-        t.pacer.onYield = nullptr;
+        playTenClickingOneMeanwhile(t);
         QCOMPARE(t.w->engine.phase(), PlayEngine::Phase::ExtraOffered);
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, t.w->mnuexit_Click());
         QCOMPARE(t.store.get("player1", "bank"), std::optional<std::string>("20"));
