@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #if defined(VOSTREL_WITH_XCB) && QT_CONFIG(xcb)
